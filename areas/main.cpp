@@ -1,0 +1,29 @@
+// vornask-areas: reads the length and the width of a rectangle and prints its area, then
+// reads the diameter of a circle and prints its area.
+//
+// Values are used as they come, zero and negative ones included; the rectangle's area is
+// printed before the circle is asked for. The circle uses 3.14159 for pi, so that a
+// diameter of 10 gives 78.539750.
+#include <cstdio>
+
+#include "common/console.h"
+
+int main() {
+    const char* const program = "vornask-areas";
+    double length = 0.0, width = 0.0, diameter = 0.0, radius = 0.0;
+
+    console::prompt("Enter the length of the rectangle: ");
+    if (std::scanf("%lf", &length) != 1)
+        return console::fail_read(program, "expected a number for the length");
+    console::prompt("Enter the width of the rectangle: ");
+    if (std::scanf("%lf", &width) != 1)
+        return console::fail_read(program, "expected a number for the width");
+    std::printf("The area of the rectangle is %f\n", length * width);
+
+    console::prompt("Enter the diameter of a circle: ");
+    if (std::scanf("%lf", &diameter) != 1)
+        return console::fail_read(program, "expected a number for the diameter");
+    radius = diameter / 2.0;
+    std::printf("The area of the circle is %lf\n", (3.14159 * radius) * radius);
+    return console::finish(program);
+}

@@ -1,0 +1,29 @@
+// vornask-cyclic: reads five characters and prints them moved one place to the left,
+// the first one going to the end (a cyclic exchange).
+//
+// A character is one byte exactly as the input delivers it: blanks, tabs, line ends,
+// zero bytes and each byte of a multi-byte character are cells like any other. Exactly
+// five bytes are consumed; whatever follows them stays unread.
+#include <cstdio>
+
+#include "common/console.h"
+
+int main() {
+    const char* const program = "vornask-cyclic";
+    char c1 = 0, c2 = 0, c3 = 0, c4 = 0, c5 = 0, hold = 0;
+
+    console::prompt("Enter 5 characters: ");
+    if (std::scanf("%c%c%c%c%c", &c1, &c2, &c3, &c4, &c5) != 5)
+        return console::fail_read(program, "expected 5 characters, but the input ended");
+
+    hold = c1;
+    c1 = c2;
+    c2 = c3;
+    c3 = c4;
+    c4 = c5;
+    c5 = hold;
+
+    std::fputs("After cyclic exchange:\n", stdout);
+    std::printf("%c%c%c%c%c\n", c1, c2, c3, c4, c5);
+    return console::finish(program);
+}

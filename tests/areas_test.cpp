@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "dialogue.h"
+#include "harness.h"
+
+namespace {
+
+const std::string program = VORNASK_AREAS;
+const std::string length = "Enter the length of the rectangle: ";
+const std::string width = "Enter the width of the rectangle: ";
+const std::string diameter = "Enter the diameter of a circle: ";
+
+std::string rectangle(const std::string& area) {
+    return "The area of the rectangle is " + area + "\n";
+}
+std::string circle(const std::string& area) {
+    return "The area of the circle is " + area + "\n";
+}
+// A whole dialogue that got to its end, as it shows over a pipe: no echo, so each
+// prompt runs straight into what follows it.
+std::string full(const std::string& rect, const std::string& circ) {
+    return length + width + rectangle(rect) + diameter + circle(circ);
+}
+
+class Areas : public testing::TestWithParam<Dialogue> {};
+
+TEST_P(Areas, Dialogue) {
+    expect_dialogue(program, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, Areas,
+    testing::Values(
+        Dialogue{"one_answer_a_line", "3\n4\n10\n", full("12.000000", "78.539750"), "", 0},
+        Dialogue{"answers_on_one_line", "3 4 10\n", full("12.000000", "78.539750"), "", 0},
+        Dialogue{"tabs_and_blank_lines", "\t3\n\n 4\t\n\n10", full("12.000000", "78.539750"), "",
+                 0},
+        // Pi is 3.14159, not the full-precision value.
+        Dialogue{"diameter_two", "1 1 2\n", full("1.000000", "3.141590"), "", 0},
+        // The binary64 result lies just below 0.7853975, so it rounds down.
+        Dialogue{"diameter_one", "1 1 1\n", full("1.000000", "0.785397"), "", 0},
+        // Exactly halfway: the last digit goes to the even one, down in one case, up in the next.
+        Dialogue{"halfway_rounds_to_even", "0.0078125 1 0\n", full("0.007812", "0.000000"), "", 0},
+        Dialogue{"halfway_rounds_up_to_even", "0.0234375 1 0\n", full("0.023438", "0.000000"), "",
+                 0},
+        Dialogue{"negative_values", "-2 3 -4\n", full("-6.000000", "12.566360"), "", 0},
+        Dialogue{"negative_zero", "0 -3 0\n", full("-0.000000", "0.000000"), "", 0},
+        Dialogue{"number_forms", "1e3 .5 +2\n", full("500.000000", "3.141590"), "", 0},
+        Dialogue{"hex_and_infinity", "0x10 0x1p-1 inf\n", full("8.000000", "inf"), "", 0},
+        Dialogue{"large_values_in_fixed_point", "1e20 1 0\n",
+                 full("100000000000000000000.000000", "0.000000"), "", 0}),
+    dialogue_name);
+
+INSTANTIATE_TEST_SUITE_P(
+    FailedReads, Areas,
+    testing::Values(
+        Dialogue{"no_input", "", length, "vornask-areas: expected a number for the length\n", 1},
+        Dialogue{"length_not_a_number", "abc 4 10\n", length,
+                 "vornask-areas: expected a number for the length\n", 1},
+        // The number stops at the x, which is then the width's answer.
+        Dialogue{"junk_after_length", "3x\n", length + width,
+                 "vornask-areas: expected a number for the width\n", 1},
+        Dialogue{"width_missing", "3\n", length + width,
+                 "vornask-areas: expected a number for the width\n", 1},
+        // What was written before the failure stays: the rectangle's area is shown.
+        Dialogue{"diameter_missing", "3 4\n", length + width + rectangle("12.000000") + diameter,
+                 "vornask-areas: expected a number for the diameter\n", 1},
+        Dialogue{"diameter_not_a_number", "3 4 ten\n",
+                 length + width + rectangle("12.000000") + diameter,
+                 "vornask-areas: expected a number for the diameter\n", 1}),
+    dialogue_name);
+
+TEST(AreasOutput, FailedWriteIsAnError) {
+    harness::Options full;
+    full.out = harness::Stdout::dev_full;
+    const harness::Result r = harness::run(program, "3 4 10\n", full);
+    EXPECT_EQ(r.err, "vornask-areas: write error: No space left on device\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+const std::vector<harness::Step> answers = {{length, "3\n"}, {width, "4\n"}, {diameter, "10\n"}};
+
+TEST(AreasTerminal, Dialogue) {
+    const harness::Screen s = harness::converse(program, answers);
+    EXPECT_FALSE(s.timed_out);
+    EXPECT_EQ(s.shown,
+              "Enter the length of the rectangle: 3\r\n"
+              "Enter the width of the rectangle: 4\r\n"
+              "The area of the rectangle is 12.000000\r\n"
+              "Enter the diameter of a circle: 10\r\n"
+              "The area of the circle is 78.539750\r\n");
+    EXPECT_EQ(s.status, 0);
+}
+
+// Driven by another program over pipes, each prompt still comes before the program waits.
+TEST(AreasTerminal, PromptsAreFlushedForAProgramDrivingIt) {
+    const harness::Screen s = harness::converse(program, answers, harness::Console::pipes);
+    EXPECT_FALSE(s.timed_out);
+    EXPECT_EQ(s.shown, full("12.000000", "78.539750"));
+    EXPECT_EQ(s.status, 0);
+}
+
+}  // namespace

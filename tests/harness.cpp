@@ -1,0 +1,218 @@
+#include "harness.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+
+namespace harness {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The child's standard streams are put in place with dup2, which needs the test's own
+// descriptors 0 to 2 to be taken: otherwise a pipe could land on one of them (CI may
+// start the tests with standard input closed). A writer whose reader has gone must see
+// EPIPE, not die of SIGPIPE.
+void prepare_parent() {
+    static const bool done = [] {
+        for (int fd = 0; fd <= 2; ++fd)
+            if (fcntl(fd, F_GETFD) == -1)
+                open("/dev/null", O_RDWR);
+        signal(SIGPIPE, SIG_IGN);
+        return true;
+    }();
+    (void)done;
+}
+
+// In the child, just before exec: signals as a program normally starts with them.
+[[noreturn]] void exec_program(const std::string& program, const std::vector<std::string>& args) {
+    signal(SIGPIPE, SIG_DFL);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+}
+
+int remaining_ms(Clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+// Reads what is there on `fd` into `into`; false once the other side is closed.
+bool drain(int fd, std::string& into) {
+    char buffer[65536];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+        into.append(buffer, static_cast<size_t>(n));
+        return true;
+    }
+    return n < 0 && (errno == EINTR || errno == EAGAIN);
+}
+
+int wait_status(pid_t pid) {
+    int raw = 0;
+    while (waitpid(pid, &raw, 0) == -1 && errno == EINTR) {
+    }
+    if (WIFEXITED(raw))
+        return WEXITSTATUS(raw);
+    if (WIFSIGNALED(raw))
+        return 128 + WTERMSIG(raw);
+    return -1;
+}
+
+}  // namespace
+
+Result run(const std::string& program, const std::string& input, const Options& options) {
+    prepare_parent();
+    int in[2], out[2], err[2];
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+        std::abort();
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (options.out == Stdout::dev_full) {
+            const int full = open("/dev/full", O_WRONLY);
+            dup2(full, 1);
+        } else {
+            dup2(out[1], 1);
+        }
+        dup2(err[1], 2);
+        if (options.in == Stdin::closed)
+            close(0);
+        else
+            dup2(in[0], 0);
+        exec_program(program, options.args);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    fcntl(in[1], F_SETFL, O_NONBLOCK);
+
+    Result result;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(time_limit_ms);
+    size_t written = 0;
+    int to_child = in[1];
+    if (input.empty()) {
+        close(to_child);
+        to_child = -1;
+    }
+    bool out_open = true, err_open = true;
+    while (out_open || err_open) {
+        pollfd fds[3] = {{out_open ? out[0] : -1, POLLIN, 0},
+                         {err_open ? err[0] : -1, POLLIN, 0},
+                         {to_child, POLLOUT, 0}};
+        const int ready = poll(fds, 3, remaining_ms(deadline));
+        if (ready == 0) {
+            kill(pid, SIGKILL);
+            result.timed_out = true;
+            break;
+        }
+        if (ready < 0)
+            continue;
+        if (fds[0].revents != 0)
+            out_open = drain(out[0], result.out);
+        if (fds[1].revents != 0)
+            err_open = drain(err[0], result.err);
+        if (to_child >= 0 && fds[2].revents != 0) {
+            const ssize_t n = write(to_child, input.data() + written, input.size() - written);
+            if (n > 0)
+                written += static_cast<size_t>(n);
+            // Done, or the program has stopped reading: either way the input ends here.
+            if (written == input.size() || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+                close(to_child);
+                to_child = -1;
+            }
+        }
+    }
+    if (to_child >= 0)
+        close(to_child);
+    close(out[0]);
+    close(err[0]);
+    result.status = wait_status(pid);
+    return result;
+}
+
+Screen converse(const std::string& program, const std::vector<Step>& steps, Console console) {
+    prepare_parent();
+    int from_child = -1, to_child = -1;
+    pid_t pid = -1;
+    if (console == Console::terminal) {
+        pid = forkpty(&from_child, nullptr, nullptr, nullptr);
+        if (pid == 0) {
+            // A console as users have it: line editing, echo, and "\n" shown as "\r\n".
+            termios mode{};
+            tcgetattr(0, &mode);
+            mode.c_lflag |= ICANON | ECHO | ISIG;
+            mode.c_oflag |= OPOST | ONLCR;
+            tcsetattr(0, TCSANOW, &mode);
+            exec_program(program, {});
+        }
+        to_child = from_child;
+    } else {
+        int in[2], out[2];
+        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
+            std::abort();
+        pid = fork();
+        if (pid == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            dup2(out[1], 2);
+            exec_program(program, {});
+        }
+        close(in[0]);
+        close(out[1]);
+        to_child = in[1];
+        from_child = out[0];
+    }
+    if (pid < 0)
+        std::abort();
+
+    Screen screen;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(time_limit_ms);
+    bool open = true;
+    // Waits for more output; false once the program has ended or time is up.
+    auto more = [&] {
+        pollfd fd{from_child, POLLIN, 0};
+        if (poll(&fd, 1, remaining_ms(deadline)) == 0) {
+            screen.timed_out = true;
+            return false;
+        }
+        // A pipe reads as ended, a terminal's master side fails with EIO.
+        open = drain(from_child, screen.shown);
+        return open;
+    };
+
+    size_t typed_at = 0;
+    for (const Step& step : steps) {
+        while (screen.shown.find(step.prompt, typed_at) == std::string::npos && more()) {
+        }
+        if (!open || screen.timed_out)
+            break;
+        typed_at = screen.shown.size();
+        if (write(to_child, step.answer.data(), step.answer.size()) < 0)
+            break;
+    }
+    while (!screen.timed_out && more()) {
+    }
+    if (screen.timed_out)
+        kill(pid, SIGKILL);
+    close(from_child);
+    if (to_child != from_child)
+        close(to_child);
+    screen.status = wait_status(pid);
+    return screen;
+}
+
+}  // namespace harness

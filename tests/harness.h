@@ -1,0 +1,57 @@
+// Runs a program as a separate process, the way its users meet it: bytes on standard
+// input, and what it wrote to standard output and standard error, with its exit status.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace harness {
+
+// A program that runs longer than this is killed, so a hang fails a test instead of
+// hanging the whole run.
+constexpr int time_limit_ms = 10000;
+
+struct Result {
+    std::string out;         // every byte written to standard output
+    std::string err;         // every byte written to standard error
+    int status = -1;         // exit status, or 128 + the signal that ended it
+    bool timed_out = false;  // killed for running past time_limit_ms
+};
+
+enum class Stdin { bytes, closed };
+enum class Stdout { pipe, dev_full };
+
+struct Options {
+    Stdin in = Stdin::bytes;
+    Stdout out = Stdout::pipe;
+    std::vector<std::string> args;  // command-line arguments after the program name
+};
+
+// Runs `program` with `input` on a pipe as its standard input.
+Result run(const std::string& program, const std::string& input, const Options& options = {});
+
+// One exchange of a terminal dialogue: wait until `prompt` is on the screen, then type
+// `answer` (with the Enter key, if it holds one).
+struct Step {
+    std::string prompt;
+    std::string answer;
+};
+
+struct Screen {
+    std::string shown;       // every byte shown, echo included
+    int status = -1;         // as in Result
+    bool timed_out = false;  // a prompt never came, or the program did not end
+};
+
+enum class Console {
+    terminal,  // a pseudo-terminal in its usual cooked mode with echo
+    pipes,     // pipes, as when another program drives the dialogue: no echo, and
+               // standard output fully buffered unless the program flushes it
+};
+
+// Runs `program` on `console` and types each answer only once its prompt is shown,
+// after everything shown before it. Standard error is shown along with standard output.
+Screen converse(const std::string& program, const std::vector<Step>& steps,
+                Console console = Console::terminal);
+
+}  // namespace harness
