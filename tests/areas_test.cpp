@@ -70,34 +70,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "vornask-areas: expected a number for the diameter\n", 1}),
     dialogue_name);
 
-TEST(AreasOutput, FailedWriteIsAnError) {
-    harness::Options full;
-    full.out = harness::Stdout::dev_full;
-    const harness::Result r = harness::run(program, "3 4 10\n", full);
-    EXPECT_EQ(r.err, "vornask-areas: write error: No space left on device\n");
-    EXPECT_EQ(r.status, 1);
-}
-
-const std::vector<harness::Step> answers = {{length, "3\n"}, {width, "4\n"}, {diameter, "10\n"}};
-
-TEST(AreasTerminal, Dialogue) {
-    const harness::Screen s = harness::converse(program, answers);
-    EXPECT_FALSE(s.timed_out);
-    EXPECT_EQ(s.shown,
-              "Enter the length of the rectangle: 3\r\n"
-              "Enter the width of the rectangle: 4\r\n"
-              "The area of the rectangle is 12.000000\r\n"
-              "Enter the diameter of a circle: 10\r\n"
-              "The area of the circle is 78.539750\r\n");
-    EXPECT_EQ(s.status, 0);
-}
-
-// Driven by another program over pipes, each prompt still comes before the program waits.
-TEST(AreasTerminal, PromptsAreFlushedForAProgramDrivingIt) {
-    const harness::Screen s = harness::converse(program, answers, harness::Console::pipes);
-    EXPECT_FALSE(s.timed_out);
-    EXPECT_EQ(s.shown, full("12.000000", "78.539750"));
-    EXPECT_EQ(s.status, 0);
+// On a terminal each prompt is shown before the program waits, and the echoed Enter puts
+// what follows on the next line.
+TEST(AreasConversation, TypedAtThePrompts) {
+    expect_conversation(program, {{length, "3\n"}, {width, "4\n"}, {diameter, "10\n"}},
+                        "Enter the length of the rectangle: 3\r\n"
+                        "Enter the width of the rectangle: 4\r\n"
+                        "The area of the rectangle is 12.000000\r\n"
+                        "Enter the diameter of a circle: 10\r\n"
+                        "The area of the circle is 78.539750\r\n",
+                        full("12.000000", "78.539750"));
 }
 
 }  // namespace

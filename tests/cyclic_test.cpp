@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "dialogue.h"
 #include "harness.h"
 
 namespace {
@@ -51,14 +52,6 @@ TEST(Cyclic, InputEndingBeforeFiveBytesIsAnError) {
     }
 }
 
-TEST(Cyclic, FailedWriteIsAnError) {
-    harness::Options full;
-    full.out = harness::Stdout::dev_full;
-    const harness::Result r = harness::run(program, "abcde\n", full);
-    EXPECT_EQ(r.err, "vornask-cyclic: write error: No space left on device\n");
-    EXPECT_EQ(r.status, 1);
-}
-
 TEST(Cyclic, ArgumentsAreIgnored) {
     harness::Options args;
     args.args = {"--help", "x"};
@@ -69,21 +62,10 @@ TEST(Cyclic, ArgumentsAreIgnored) {
 
 // On a terminal the prompt is shown before the program waits, and the echoed Enter puts
 // the result on the next line.
-TEST(Cyclic, TerminalDialogue) {
-    const harness::Screen s = harness::converse(program, {{prompt, "abcde\n"}});
-    EXPECT_FALSE(s.timed_out);
-    EXPECT_EQ(s.shown, "Enter 5 characters: abcde\r\nAfter cyclic exchange:\r\nbcdea\r\n");
-    EXPECT_EQ(s.status, 0);
-}
-
-// Driven by another program over pipes, the prompt still comes before the program waits:
-// it is flushed, not left in a buffer.
-TEST(Cyclic, PromptIsFlushedForAProgramDrivingIt) {
-    const harness::Screen s =
-        harness::converse(program, {{prompt, "abcde\n"}}, harness::Console::pipes);
-    EXPECT_FALSE(s.timed_out);
-    EXPECT_EQ(s.shown, prompt + heading + "bcdea\n");
-    EXPECT_EQ(s.status, 0);
+TEST(CyclicConversation, TypedAtThePrompt) {
+    expect_conversation(program, {{prompt, "abcde\n"}},
+                        "Enter 5 characters: abcde\r\nAfter cyclic exchange:\r\nbcdea\r\n",
+                        prompt + heading + "bcdea\n");
 }
 
 }  // namespace

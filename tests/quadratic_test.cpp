@@ -70,35 +70,16 @@ INSTANTIATE_TEST_SUITE_P(
                              "vornask-quadratic: expected a number for 'c'\n", 1}),
     dialogue_name);
 
-TEST(QuadraticOutput, FailedWriteIsAnError) {
-    harness::Options full;
-    full.out = harness::Stdout::dev_full;
-    const harness::Result r = harness::run(program, "1 -3 2\n", full);
-    EXPECT_EQ(r.err, "vornask-quadratic: write error: No space left on device\n");
-    EXPECT_EQ(r.status, 1);
-}
-
-const std::vector<harness::Step> answers = {
-    {prompt_a, "1\n"}, {prompt_b, "-3\n"}, {prompt_c, "2\n"}};
-
-TEST(QuadraticTerminal, Dialogue) {
-    const harness::Screen s = harness::converse(program, answers);
-    EXPECT_FALSE(s.timed_out);
-    EXPECT_EQ(s.shown,
-              "Enter the value of 'a': 1\r\n"
-              "Enter the value of 'b': -3\r\n"
-              "Enter the value of 'c': 2\r\n"
-              "First solution: 2.000000\r\n"
-              "Second solution: 1.000000\r\n");
-    EXPECT_EQ(s.status, 0);
-}
-
-// Driven by another program over pipes, each prompt still comes before the program waits.
-TEST(QuadraticTerminal, PromptsAreFlushedForAProgramDrivingIt) {
-    const harness::Screen s = harness::converse(program, answers, harness::Console::pipes);
-    EXPECT_FALSE(s.timed_out);
-    EXPECT_EQ(s.shown, solved("2.000000", "1.000000"));
-    EXPECT_EQ(s.status, 0);
+// On a terminal each prompt is shown before the program waits, and the echoed Enter puts
+// what follows on the next line.
+TEST(QuadraticConversation, TypedAtThePrompts) {
+    expect_conversation(program, {{prompt_a, "1\n"}, {prompt_b, "-3\n"}, {prompt_c, "2\n"}},
+                        "Enter the value of 'a': 1\r\n"
+                        "Enter the value of 'b': -3\r\n"
+                        "Enter the value of 'c': 2\r\n"
+                        "First solution: 2.000000\r\n"
+                        "Second solution: 1.000000\r\n",
+                        solved("2.000000", "1.000000"));
 }
 
 }  // namespace

@@ -1,0 +1,214 @@
+// Generated and hostile inputs for all three programs. Every run must end by itself,
+// with status 0 or 1, with standard error empty exactly when the status is 0, and with
+// standard output starting with the first prompt. The generator has a fixed seed, so a
+// failing input comes back on every run; the failure message shows it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+
+namespace {
+
+constexpr int runs = 300;
+
+struct Program {
+    std::string path;
+    std::string name;
+    std::string first_prompt;
+    int result_lines;  // line ends in the output of a run that got to its end, or -1 where
+                       // the result may hold line ends of its own
+};
+
+const Program cyclic{VORNASK_CYCLIC, "vornask-cyclic", "Enter 5 characters: ", -1};
+const Program areas{VORNASK_AREAS, "vornask-areas", "Enter the length of the rectangle: ", 2};
+void PrintTo(const Program& p, std::ostream* os) {
+    *os << p.name;
+}
+
+const Program quadratic{VORNASK_QUADRATIC, "vornask-quadratic", "Enter the value of 'a': ", 2};
+
+// Shows an input with every byte that is not plain text escaped.
+std::string shown(const std::string& input) {
+    std::string s;
+    for (const unsigned char ch : input.substr(0, 200)) {
+        if (ch >= 0x20 && ch < 0x7f && ch != '\\') {
+            s += static_cast<char>(ch);
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", ch);
+            s += hex;
+        }
+    }
+    return input.size() > 200 ? s + "... (" + std::to_string(input.size()) + " bytes)" : s;
+}
+
+// The rules that hold for every run, whatever the input.
+void expect_sound(const Program& p, const harness::Result& r, const std::string& input) {
+    SCOPED_TRACE(p.name + " with input \"" + shown(input) + "\"");
+    ASSERT_FALSE(r.timed_out);
+    ASSERT_TRUE(r.status == 0 || r.status == 1) << "status " << r.status << ", stderr: " << r.err;
+    EXPECT_EQ(r.out.compare(0, p.first_prompt.size(), p.first_prompt), 0) << "stdout: " << r.out;
+    if (r.status == 0) {
+        EXPECT_EQ(r.err, "");
+        if (p.result_lines >= 0) {
+            EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), p.result_lines) << r.out;
+        }
+        EXPECT_EQ(r.out.back(), '\n');
+    } else {
+        // One line: "program: message".
+        EXPECT_EQ(r.err.rfind(p.name + ": ", 0), 0u) << "stderr: " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "stderr: " << r.err;
+        EXPECT_EQ(r.err.back(), '\n');
+    }
+}
+
+// Bytes of every value. One in four is drawn from the bytes most likely to upset a reader
+// (line ends, blanks, zero bytes, the top byte), so that short inputs meet them too.
+// Raw mt19937 output is the same on every platform; the standard distributions are not.
+std::string random_bytes(std::mt19937& rng, size_t size) {
+    static const char awkward[] = {'\n', '\r', ' ', '\t', '\0', '\xff'};
+    std::string s(size, '\0');
+    for (char& ch : s)
+        ch = rng() % 4 == 0 ? awkward[rng() % sizeof awkward] : static_cast<char>(rng() & 0xff);
+    return s;
+}
+
+template <typename T, size_t N>
+const T& pick(std::mt19937& rng, const T (&from)[N]) {
+    return from[rng() % N];
+}
+
+// Answers for a program that reads numbers: numbers in the forms a "%lf" read accepts,
+// tokens that are not numbers or only begin like one, every kind of white space and zero
+// bytes between them, and inputs that end after any number of answers.
+std::string number_answers(std::mt19937& rng) {
+    static const char* const numbers[] = {"0",        "-0",
+                                          "3",        "-2.5",
+                                          "+7",       ".5",
+                                          "5.",       "1e3",
+                                          "1E-3",     "2.5e+2",
+                                          "1e999",    "-1e999",
+                                          "1e-999",   "4e-324",
+                                          "0x10",     "0X1p3",
+                                          "0x.8p1",   "-0x1.8P-1",
+                                          "inf",      "-INF",
+                                          "infinity", "nan",
+                                          "-NaN",     "nan(7)",
+                                          "1e308",    "123456789012345678901234567890",
+                                          "00012"};
+    static const char* const junk[] = {"x",  "abc",  "1e",   "0x",   "+",        "-",   ".",
+                                       "e5", "--1",  "nan(", "\xff", "\xc3\xa9", ",",   "1,5",
+                                       "3x", "0x1p", "in",   "-.",   "++1",      "\x7f"};
+    static const std::string gaps[] = {
+        " ", "\t", "\n", "\r\n", "\v", "\f", "  ", std::string(1, '\0'), ""};
+    std::string input;
+    const unsigned answers = rng() % 4 == 0 ? rng() % 3 : 3 + rng() % 2;
+    for (unsigned i = 0; i < answers; ++i) {
+        if (i > 0 || rng() % 4 == 0)
+            input += pick(rng, gaps);
+        input += rng() % 100 < 90 ? pick(rng, numbers) : pick(rng, junk);
+    }
+    if (rng() % 2 == 0)
+        input += "\n";
+    return input;
+}
+
+TEST(Robustness, CyclicOnRandomBytes) {
+    std::mt19937 rng(20261222);
+    for (int i = 0; i < runs; ++i) {
+        const std::string input = random_bytes(rng, rng() % 10);
+        const harness::Result r = harness::run(cyclic.path, input);
+        expect_sound(cyclic, r, input);
+        // Here the whole output is known: the first five bytes, rotated.
+        if (input.size() >= 5) {
+            EXPECT_EQ(r.out, cyclic.first_prompt + "After cyclic exchange:\n" + input.substr(1, 4) +
+                                 input[0] + "\n")
+                << shown(input);
+        } else {
+            EXPECT_EQ(r.out, cyclic.first_prompt) << shown(input);
+        }
+    }
+}
+
+TEST(Robustness, AreasOnGeneratedAnswers) {
+    std::mt19937 rng(1);
+    for (int i = 0; i < runs; ++i) {
+        const std::string input = number_answers(rng);
+        expect_sound(areas, harness::run(areas.path, input), input);
+    }
+}
+
+TEST(Robustness, QuadraticOnGeneratedAnswers) {
+    std::mt19937 rng(2);
+    for (int i = 0; i < runs; ++i) {
+        const std::string input = number_answers(rng);
+        expect_sound(quadratic, harness::run(quadratic.path, input), input);
+    }
+}
+
+class Faults : public testing::TestWithParam<Program> {};
+
+TEST_P(Faults, StandardInputClosed) {
+    harness::Options closed;
+    closed.in = harness::Stdin::closed;
+    const harness::Result r = harness::run(GetParam().path, "", closed);
+    expect_sound(GetParam(), r, "");
+    EXPECT_EQ(r.out, GetParam().first_prompt);
+    EXPECT_EQ(r.err, GetParam().name + ": read error: Bad file descriptor\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST_P(Faults, SixtyFourKibOfRandomBytes) {
+    std::mt19937 rng(64);
+    const std::string input = random_bytes(rng, 64 * 1024);
+    expect_sound(GetParam(), harness::run(GetParam().path, input), input);
+}
+
+TEST_P(Faults, StandardOutputOnAFullDevice) {
+    harness::Options full;
+    full.out = harness::Stdout::dev_full;
+    const harness::Result r = harness::run(GetParam().path, "1 2 3 4 5\n", full);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.err, GetParam().name + ": write error: No space left on device\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Faults, testing::Values(cyclic, areas, quadratic),
+                         [](const testing::TestParamInfo<Program>& info) {
+                             return info.param.name.substr(info.param.name.find('-') + 1);
+                         });
+
+// A number several MiB long is read whole: far too large for binary64, it is infinite.
+const std::string long_digits(4 << 20, '9');
+
+TEST(LongNumber, Areas) {
+    const harness::Result r = harness::run(areas.path, long_digits + " 2 4\n");
+    expect_sound(areas, r, long_digits);
+    EXPECT_EQ(r.out,
+              "Enter the length of the rectangle: Enter the width of the rectangle: "
+              "The area of the rectangle is inf\n"
+              "Enter the diameter of a circle: The area of the circle is 12.566360\n");
+}
+
+TEST(LongNumber, Quadratic) {
+    const harness::Result r = harness::run(quadratic.path, "1 0 -" + long_digits + "\n");
+    expect_sound(quadratic, r, long_digits);
+    EXPECT_EQ(r.out,
+              "Enter the value of 'a': Enter the value of 'b': Enter the value of 'c': "
+              "First solution: inf\nSecond solution: -inf\n");
+}
+
+// Only five bytes are taken; the rest of a long input is left unread, and the program
+// ends normally while its input is still being written.
+TEST(LongNumber, Cyclic) {
+    const harness::Result r = harness::run(cyclic.path, long_digits);
+    expect_sound(cyclic, r, long_digits);
+    EXPECT_EQ(r.out, cyclic.first_prompt + "After cyclic exchange:\n99999\n");
+}
+
+}  // namespace
