@@ -8,55 +8,55 @@ namespace {
 const std::string program = VORNASK_CYCLIC;
 const std::string prompt = "Enter 5 characters: ";
 const std::string heading = "After cyclic exchange:\n";
+const std::string ended = "vornask-cyclic: expected 5 characters, but the input ended\n";
 
-struct Case {
-    const char* name;
-    std::string input;
-    std::string rotated;  // the line printed after the heading, without its line end
-};
+// What a piped run that got to its end shows: nothing is echoed, so the heading follows
+// the prompt on the same line.
+std::string rotated(const std::string& line) {
+    return prompt + heading + line + "\n";
+}
 
-class Rotation : public testing::TestWithParam<Case> {};
+class Cyclic : public testing::TestWithParam<Dialogue> {};
 
-// With input from a pipe nothing is echoed, so the heading follows the prompt directly.
-TEST_P(Rotation, PrintsTheFiveBytesMovedOnePlaceLeft) {
-    const harness::Result r = harness::run(program, GetParam().input);
-    EXPECT_EQ(r.out, prompt + heading + GetParam().rotated + "\n");
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.status, 0);
+TEST_P(Cyclic, Dialogue) {
+    expect_dialogue(program, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Rotation,
-    testing::Values(Case{"letters", "abcde\n", "bcdea"}, Case{"digits", "12345", "23451"},
-                    Case{"blanks_count", "a b c", " b ca"},
-                    Case{"line_end_is_a_character", "ab\ncd\n", "b\ncda"},
-                    Case{"only_five_are_used", "abcdefgh\n", "bcdea"},
-                    Case{"tab_and_zero_byte", std::string("\t\0xyz", 5), std::string("\0xyz\t", 5)},
+    Rotation, Cyclic,
+    testing::Values(Dialogue{"letters", "abcde\n", rotated("bcdea"), "", 0},
+                    Dialogue{"digits", "12345", rotated("23451"), "", 0},
+                    Dialogue{"blanks_count", "a b c", rotated(" b ca"), "", 0},
+                    Dialogue{"line_end_is_a_character", "ab\ncd\n", rotated("b\ncda"), "", 0},
+                    Dialogue{"only_five_are_used", "abcdefgh\n", rotated("bcdea"), "", 0},
+                    Dialogue{"tab_and_zero_byte", std::string("\t\0xyz", 5),
+                             rotated(std::string("\0xyz\t", 5)), "", 0},
                     // Bytes, not characters: each byte of an encoded letter is a cell.
-                    Case{"bytes_of_a_multibyte_letter",
-                         "\xc3\xa9"
-                         "abc",
-                         "\xa9"
-                         "abc\xc3"},
-                    Case{"high_bytes", "\xff\x80\x01\x7f\xfe", "\x80\x01\x7f\xfe\xff"}),
-    [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+                    Dialogue{"bytes_of_a_multibyte_letter",
+                             "\xc3\xa9"
+                             "abc",
+                             rotated("\xa9"
+                                     "abc\xc3"),
+                             "", 0},
+                    Dialogue{"high_bytes", "\xff\x80\x01\x7f\xfe", rotated("\x80\x01\x7f\xfe\xff"),
+                             "", 0}),
+    dialogue_name);
 
 // Input that ends early is an error, not a line of unfilled cells.
-TEST(Cyclic, InputEndingBeforeFiveBytesIsAnError) {
-    for (const std::string input : {"", "a", "abcd", "ab\n"}) {
-        const harness::Result r = harness::run(program, input);
-        EXPECT_EQ(r.out, prompt) << "input: " << input;
-        EXPECT_EQ(r.err, "vornask-cyclic: expected 5 characters, but the input ended\n")
-            << "input: " << input;
-        EXPECT_EQ(r.status, 1) << "input: " << input;
-    }
-}
+INSTANTIATE_TEST_SUITE_P(ShortInput, Cyclic,
+                         testing::Values(Dialogue{"no_input", "", prompt, ended, 1},
+                                         Dialogue{"one_byte", "a", prompt, ended, 1},
+                                         Dialogue{"four_bytes", "abcd", prompt, ended, 1},
+                                         Dialogue{"line_end_counts_but_is_not_enough", "ab\n",
+                                                  prompt, ended, 1}),
+                         dialogue_name);
 
-TEST(Cyclic, ArgumentsAreIgnored) {
+TEST(CyclicArguments, AreIgnored) {
     harness::Options args;
     args.args = {"--help", "x"};
     const harness::Result r = harness::run(program, "abcde", args);
-    EXPECT_EQ(r.out, prompt + heading + "bcdea\n");
+    EXPECT_EQ(r.out, rotated("bcdea"));
+    EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
 }
 
@@ -65,7 +65,7 @@ TEST(Cyclic, ArgumentsAreIgnored) {
 TEST(CyclicConversation, TypedAtThePrompt) {
     expect_conversation(program, {{prompt, "abcde\n"}},
                         "Enter 5 characters: abcde\r\nAfter cyclic exchange:\r\nbcdea\r\n",
-                        prompt + heading + "bcdea\n");
+                        rotated("bcdea"));
 }
 
 }  // namespace
