@@ -26,11 +26,11 @@ struct Program {
 
 const Program cyclic{VORNASK_CYCLIC, "vornask-cyclic", "Enter 5 characters: ", -1};
 const Program areas{VORNASK_AREAS, "vornask-areas", "Enter the length of the rectangle: ", 2};
+const Program quadratic{VORNASK_QUADRATIC, "vornask-quadratic", "Enter the value of 'a': ", 2};
+
 void PrintTo(const Program& p, std::ostream* os) {
     *os << p.name;
 }
-
-const Program quadratic{VORNASK_QUADRATIC, "vornask-quadratic", "Enter the value of 'a': ", 2};
 
 // Shows an input with every byte that is not plain text escaped.
 std::string shown(const std::string& input) {
@@ -52,7 +52,7 @@ void expect_sound(const Program& p, const harness::Result& r, const std::string&
     SCOPED_TRACE(p.name + " with input \"" + shown(input) + "\"");
     ASSERT_FALSE(r.timed_out);
     ASSERT_TRUE(r.status == 0 || r.status == 1) << "status " << r.status << ", stderr: " << r.err;
-    EXPECT_EQ(r.out.compare(0, p.first_prompt.size(), p.first_prompt), 0) << "stdout: " << r.out;
+    ASSERT_EQ(r.out.compare(0, p.first_prompt.size(), p.first_prompt), 0) << "stdout: " << r.out;
     if (r.status == 0) {
         EXPECT_EQ(r.err, "");
         if (p.result_lines >= 0) {
@@ -61,7 +61,7 @@ void expect_sound(const Program& p, const harness::Result& r, const std::string&
         EXPECT_EQ(r.out.back(), '\n');
     } else {
         // One line: "program: message".
-        EXPECT_EQ(r.err.rfind(p.name + ": ", 0), 0u) << "stderr: " << r.err;
+        ASSERT_EQ(r.err.rfind(p.name + ": ", 0), 0u) << "stderr: " << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "stderr: " << r.err;
         EXPECT_EQ(r.err.back(), '\n');
     }
@@ -87,20 +87,13 @@ const T& pick(std::mt19937& rng, const T (&from)[N]) {
 // tokens that are not numbers or only begin like one, every kind of white space and zero
 // bytes between them, and inputs that end after any number of answers.
 std::string number_answers(std::mt19937& rng) {
-    static const char* const numbers[] = {"0",        "-0",
-                                          "3",        "-2.5",
-                                          "+7",       ".5",
-                                          "5.",       "1e3",
-                                          "1E-3",     "2.5e+2",
-                                          "1e999",    "-1e999",
-                                          "1e-999",   "4e-324",
-                                          "0x10",     "0X1p3",
-                                          "0x.8p1",   "-0x1.8P-1",
-                                          "inf",      "-INF",
-                                          "infinity", "nan",
-                                          "-NaN",     "nan(7)",
-                                          "1e308",    "123456789012345678901234567890",
-                                          "00012"};
+    // clang-format off
+    static const char* const numbers[] = {
+        "0", "-0", "3", "-2.5", "+7", ".5", "5.", "00012", "1e3", "1E-3", "2.5e+2",
+        "1e308", "1e999", "-1e999", "1e-999", "4e-324", "123456789012345678901234567890",
+        "0x10", "0X1p3", "0x.8p1", "-0x1.8P-1", "inf", "-INF", "infinity", "nan", "-NaN",
+        "nan(7)"};
+    // clang-format on
     static const char* const junk[] = {"x",  "abc",  "1e",   "0x",   "+",        "-",   ".",
                                        "e5", "--1",  "nan(", "\xff", "\xc3\xa9", ",",   "1,5",
                                        "3x", "0x1p", "in",   "-.",   "++1",      "\x7f"};
