@@ -33,9 +33,35 @@ INSTANTIATE_TEST_SUITE_P(
         Dialogue{"signed_zeros", "1 0 0\n", solved("0.000000", "-0.000000"), "", 0},
         Dialogue{"signed_zeros_negative_a", "-1 0 0\n", solved("-0.000000", "0.000000"), "", 0},
         // The order follows the sign before the root, not the size.
-        Dialogue{"negative_a_keeps_order", "-1 3 -2\n", solved("1.000000", "2.000000"), "", 0},
-        // Infinite coefficients go through the same arithmetic.
-        Dialogue{"infinite_c", "1 0 -inf\n", solved("inf", "-inf"), "", 0}),
+        Dialogue{"negative_a_keeps_order", "-1 3 -2\n", solved("1.000000", "2.000000"), "", 0}),
+    dialogue_name);
+
+// Equations where the formula as written loses the solutions: to cancellation, to
+// overflow or underflow of b*b and 4ac, and to a discriminant that keeps none of its digits.
+INSTANTIATE_TEST_SUITE_P(
+    HardEquations, Quadratic,
+    testing::Values(
+        Dialogue{"small_solution_cancels", "1e-20 1 1\n",
+                 solved("-1.000000", "-100000000000000000000.000000"), "", 0},
+        Dialogue{"products_overflow", "1e308 1e308 0.5\n", solved("-0.000000", "-1.000000"), "", 0},
+        Dialogue{"square_of_b_overflows", "1 1e200 1\n",
+                 solved("-0.000000",
+                        "-99999999999999996973312221251036165947450327545502362648241750950346"
+                        "848435554075534196338404706251868027512415973882408182135734368278484"
+                        "639385041047239877871023591066789981811181813306167128854888448.000000"),
+                 "", 0},
+        Dialogue{"products_underflow", "1e-300 1e-300 -1e-300\n", solved("0.618034", "-1.618034"),
+                 "", 0},
+        Dialogue{"four_ac_underflows", "1e-170 0 -1e-170\n", solved("1.000000", "-1.000000"), "",
+                 0},
+        Dialogue{"all_underflow", "1e-200 1e-200 1e-200\n",
+                 solved("-0.500000+0.866025i", "-0.500000-0.866025i"), "", 0},
+        // b as read is not quite -2000000.001: the coefficients make a complex pair.
+        Dialogue{"discriminant_cancels", "1 -2000000.001 1000000001000\n",
+                 solved("1000000.000500+0.008287i", "1000000.000500-0.008287i"), "", 0},
+        // The second solution, -1e600, is beyond the range of a double.
+        Dialogue{"solution_beyond_the_range", "1e-300 1e300 1\n", solved("-0.000000", "-inf"), "",
+                 0}),
     dialogue_name);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -46,6 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The first solution keeps the plus sign before the root: (-b + i*sqrt(-d)) / 2a.
         Dialogue{"negative_a", "-1 1 -1\n", solved("0.500000-0.866025i", "0.500000+0.866025i"), "",
                  0},
+        Dialogue{"a_not_one", "2 2 1\n", solved("-0.500000+0.500000i", "-0.500000-0.500000i"), "",
+                 0},
         // A zero real part prints without a minus sign.
         Dialogue{"zero_b", "1 0 1\n", solved("0.000000+1.000000i", "0.000000-1.000000i"), "", 0},
         Dialogue{"zero_b_negative_a", "-1 0 -1\n",
@@ -54,12 +82,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 const std::string not_quadratic =
     "vornask-quadratic: 'a' must not be zero in a quadratic equation\n";
+std::string not_finite(const std::string& name) {
+    return "vornask-quadratic: '" + name + "' must be a finite number\n";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, Quadratic,
     testing::Values(Dialogue{"zero_a", "0 2 4\n", prompts, not_quadratic, 1},
                     Dialogue{"negative_zero_a", "-0 2 4\n", prompts, not_quadratic, 1},
                     Dialogue{"all_zero", "0 0 0\n", prompts, not_quadratic, 1},
+                    // After all three reads, the first coefficient that is not finite is named,
+                    // even before a zero a.
+                    Dialogue{"infinite_a", "inf 1 1\n", prompts, not_finite("a"), 1},
+                    Dialogue{"not_a_number_b", "1 nan 1\n", prompts, not_finite("b"), 1},
+                    Dialogue{"out_of_range_c", "1 2 1e400\n", prompts, not_finite("c"), 1},
+                    Dialogue{"first_of_several", "0 -inf nan\n", prompts, not_finite("b"), 1},
                     Dialogue{"no_input", "", prompt_a,
                              "vornask-quadratic: expected a number for 'a'\n", 1},
                     Dialogue{"a_not_a_number", "one 2 3\n", prompt_a,

@@ -191,9 +191,8 @@ TEST(LongNumber, Areas) {
 TEST(LongNumber, Quadratic) {
     const harness::Result r = harness::run(quadratic.path, "1 0 -" + long_digits + "\n");
     expect_sound(quadratic, r, long_digits);
-    EXPECT_EQ(r.out,
-              "Enter the value of 'a': Enter the value of 'b': Enter the value of 'c': "
-              "First solution: inf\nSecond solution: -inf\n");
+    EXPECT_EQ(r.out, "Enter the value of 'a': Enter the value of 'b': Enter the value of 'c': ");
+    EXPECT_EQ(r.err, "vornask-quadratic: 'c' must be a finite number\n");
 }
 
 // Only five bytes are taken; the rest of a long input is left unread, and the program

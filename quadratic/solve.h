@@ -1,0 +1,129 @@
+// The two solutions of a*x^2 + b*x + c = 0 by the quadratic formula, computed so that
+// each one is right to within a few units in its last place for every finite a != 0, b
+// and c, while ordinary equations get the very bits that the formula as written gives.
+//
+// The formula as written goes wrong in three ways, and each is mended here:
+// - Range: b*b or 4*a*c overflows or underflows although the solutions are ordinary
+//   numbers. The equation is scaled by powers of two, which is exact: a, b and c are
+//   multiplied by 2^m (the same equation) and the unknown by 2^-k (x = 2^k * y), which
+//   brings b*b and 4*a*c near 1; the solutions are scaled back at the end. Where nothing
+//   leaves the range, every step gives the formula's own bits times a power of two.
+// - Cancellation in -b +- sqrt(d): the solution whose numerator cancels is computed as
+//   2c divided by the other numerator (the product of the solutions is c/a).
+// - Cancellation in b*b - 4*a*c, for nearly coinciding solutions: the exact rounding
+//   errors of both products are added back, so that the discriminant is right, sign and
+//   all, even where it is tiny beside b*b.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+namespace quadratic {
+
+struct Solutions {
+    bool real;      // two real solutions, or else a complex conjugate pair
+    double first;   // real: the solution with + before the square root
+    double second;  // real: the solution with - before the square root
+    double re;      // complex: the real part of both
+    double im;      // complex: the imaginary part of the first; the second has -im
+};
+
+// Whether v is zero or between 2^-400 and 2^400, where the squares and products of the
+// formula stay far from overflow and underflow.
+inline bool moderate(double v) {
+    const double m = std::fabs(v);
+    return m == 0.0 || (m > 0x1p-400 && m < 0x1p400);
+}
+
+// v * 2^e, exact unless the result leaves the range of a double.
+inline double scaled(double v, int e) {
+    return e == 0 ? v : std::scalbn(v, e);
+}
+
+// x / y * 2^e, rounded once wherever the result is a normal number, even where x / y
+// itself would overflow or underflow. For finite x and y != 0.
+inline double quotient(double x, double y, int e) {
+    if (x == 0.0)
+        return x / y;
+    const int ex = std::ilogb(x), ey = std::ilogb(y);
+    return std::scalbn(std::scalbn(x, -ex) / std::scalbn(y, -ey), ex - ey + e);
+}
+
+// The discriminant b*b - 4*a*c of coefficients scaled near 1: as written, unless the two
+// products cancel so far that their difference keeps less than a third of their sum.
+inline double discriminant(double a, double b, double c) {
+    const double p = b * b;  // correctly rounded, as pow(b, 2.0) gives it
+    const double q = (4.0 * a) * c;
+    const double d = p - q;
+    if (!(q > 0.0 && 3.0 * std::fabs(d) < p + q))
+        return d;
+    // Here q/2 <= p <= 2q, so p - q is exact, and fma gives the products' exact rounding
+    // errors: b*b - 4*a*c == (p - q) + (ep - eq). Summed so, the result is within two units
+    // in its last place, however small beside b*b.
+    const double ep = std::fma(b, b, -p);
+    const double eq = std::fma(4.0 * a, c, -q);
+    return d + (ep - eq);
+}
+
+// The solutions of a*x^2 + b*x + c = 0 for finite a != 0, b and c: the first with + before
+// the square root of the discriminant, the second with -. Real or complex follows the
+// sign of the exact discriminant. A solution beyond the range of a double is infinite,
+// and one below it a zero of its own sign.
+inline Solutions solve(double a, double b, double c) {
+    // x = 2^k * y, and the equation divided by 2^top. Coefficients between 2^-400 and
+    // 2^400 (or zero) keep every step in range as they are.
+    int k = 0, top = 0;
+    if (!(moderate(a) && moderate(b) && moderate(c))) {
+        const int ea = std::ilogb(a);
+        const int eb = b != 0.0 ? std::ilogb(b) : 0;
+        const int ec = c != 0.0 ? std::ilogb(c) : 0;
+
+        // Where b*b outweighs 4*a*c by more than 2^1800, no scaling brings a, b and c into
+        // range at once; but then the solutions are -b/a and -c/b to far more digits than
+        // a double holds.
+        if (b != 0.0 && c != 0.0 && 2 * eb - ea - ec > 1800) {
+            const double large = quotient(-b, a, 0), small = quotient(-c, b, 0);
+            return b > 0.0 ? Solutions{true, small, large, 0.0, 0.0}
+                           : Solutions{true, large, small, 0.0, 0.0};
+        }
+
+        // k balances a against c (against b where c is zero), and top brings the largest
+        // of the scaled coefficients near 1.
+        if (c != 0.0)
+            k = (ec - ea) / 2;
+        else if (b != 0.0)
+            k = eb - ea;
+        top = ea + 2 * k;
+        if (b != 0.0)
+            top = std::max(top, eb + k);
+        if (c != 0.0)
+            top = std::max(top, ec);
+    }
+    const double sa = scaled(a, 2 * k - top);
+    const double sb = scaled(b, k - top);
+    const double sc = scaled(c, -top);
+
+    const double d = discriminant(sa, sb, sc);
+    if (d < 0.0) {
+        // The real part straight from a and b, which stays right where b scaled to nothing;
+        // with no scaling, a is near 1. Adding 0.0 turns a real part of -0 into +0 and
+        // changes no other value.
+        const double re = (k == 0 && top == 0 ? (-b) / (2.0 * a) : quotient(-b, a, -1)) + 0.0;
+        const double im = scaled(std::sqrt(-d) / (2.0 * sa), k);
+        return {false, 0.0, 0.0, re, im};
+    }
+    const double root = std::sqrt(d);
+    const double twice = 2.0 * sa;
+    // With b or c zero nothing cancels (or what cancels is exactly zero), and the formula
+    // keeps the signs of zero solutions as they are.
+    if (b == 0.0 || c == 0.0)
+        return {true, scaled((-sb + root) / twice, k), scaled((-sb - root) / twice, k), 0.0, 0.0};
+    // The numerator that does not cancel; the other solution is 2c over it.
+    const double n = -sb - std::copysign(root, b);
+    const double large = scaled(n / twice, k);
+    const double small = scaled((2.0 * sc) / n, k);
+    return b > 0.0 ? Solutions{true, small, large, 0.0, 0.0}
+                   : Solutions{true, large, small, 0.0, 0.0};
+}
+
+}  // namespace quadratic

@@ -1,0 +1,341 @@
+// The quadratic solver, called directly: equations whose solutions are known exactly,
+// generated equations across the whole range of a double checked against the exact
+// solutions (computed with MPFR at a precision where nothing is lost), and ordinary
+// equations, which must print as the formula as written prints them.
+#include "quadratic/solve.h"
+
+#include <gtest/gtest.h>
+#include <mpfr.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+namespace {
+
+using quadratic::Solutions;
+using quadratic::solve;
+
+std::string format(const char* pattern, ...) {
+    va_list args, again;
+    va_start(args, pattern);
+    va_copy(again, args);
+    std::string s(static_cast<size_t>(std::vsnprintf(nullptr, 0, pattern, args)), '\0');
+    va_end(args);
+    std::vsnprintf(&s[0], s.size() + 1, pattern, again);
+    va_end(again);
+    return s;
+}
+
+// The two result lines as the program prints them.
+std::string printed(const Solutions& s) {
+    if (s.real)
+        return format("%lf\n%lf\n", s.first, s.second);
+    return format("%f%+fi\n%f%+fi\n", s.re, s.im, s.re, -s.im);
+}
+
+// Equal as doubles, the sign of a zero included.
+testing::AssertionResult same(double expected, double actual) {
+    if (expected == actual && std::signbit(expected) == std::signbit(actual))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << format("expected %a, got %a", expected, actual);
+}
+
+struct Exact {
+    const char* name;
+    double a, b, c;
+    bool real;
+    double first, second;  // real: the solutions; complex: the real and imaginary part
+};
+
+void PrintTo(const Exact& e, std::ostream* os) {
+    *os << e.name;
+}
+
+class ExactSolutions : public testing::TestWithParam<Exact> {};
+
+TEST_P(ExactSolutions, AreFoundExactly) {
+    const Exact& e = GetParam();
+    const Solutions s = solve(e.a, e.b, e.c);
+    ASSERT_EQ(s.real, e.real);
+    if (e.real) {
+        EXPECT_TRUE(same(e.first, s.first)) << "first solution";
+        EXPECT_TRUE(same(e.second, s.second)) << "second solution";
+    } else {
+        EXPECT_TRUE(same(e.first, s.re)) << "real part";
+        EXPECT_TRUE(same(e.second, s.im)) << "imaginary part";
+    }
+}
+
+const double R = 67108867.0;  // 2^26 + 3: R*R needs 53 bits, (2R+1)^2 more than 53
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, ExactSolutions, testing::Values(
+    Exact{"integers", 1, -3, 2, true, 2, 1},
+    Exact{"order_follows_the_sign_before_the_root", -1, 3, -2, true, 1, 2},
+    Exact{"double_root", 1, 2, 1, true, -1, -1},
+    Exact{"signed_zeros", 1, 0, 0, true, 0.0, -0.0},
+    Exact{"signed_zeros_negative_a", -1, 0, 0, true, -0.0, 0.0},
+    Exact{"negative_zero_b", 1, -0.0, 0, true, 0.0, 0.0},
+    Exact{"zero_c_positive_b", 2, 6, 0, true, 0.0, -3},
+    Exact{"zero_c_negative_b", 2, -6, 0, true, 3, 0.0},
+    // b*b overflows; nothing else does.
+    Exact{"zero_c_huge_b", 1, 0x1p1000, 0, true, 0.0, -0x1p1000},
+    // 4ac underflows.
+    Exact{"zero_b_tiny_coefficients", 0x1p-1000, 0, -0x1p-998, true, 2, -2},
+    // Roots 3*2^500 and -2^500 of 2^-1000 * (x - 3*2^500) * (x + 2^500).
+    Exact{"huge_roots_of_tiny_a", 0x1p-1000, -0x1p-499, -3, true, 0x3p500, -0x1p500},
+    // Roots -2^-1000 and -2^1000: b*b and 4ac are 2^2000 apart.
+    Exact{"roots_2_to_the_2000_apart", 0x1p-500, 0x1p500, 0x1p-500, true, -0x1p-1000, -0x1p1000},
+    // The large root is beyond the range of a double, the small one is not.
+    Exact{"root_beyond_the_range", 0x1p-600, 0x1p600, 1, true, -0x1p-600, -INFINITY},
+    // The small root is below the range of a double, and keeps its sign.
+    Exact{"root_below_the_range", 1, 0x1p600, 0x1p-600, true, -0.0, -0x1p600},
+    // Roots R + 1 and R: b*b is not a double, and the plain difference b*b - 4c is off.
+    Exact{"nearly_coinciding_roots", 1, -(2 * R + 1), R * R + R, true, R + 1, R},
+    Exact{"nearly_coinciding_roots_negative_a", -1, 2 * R + 1, -(R * R + R), true, R, R + 1},
+    // A complex pair: re +- im*i.
+    Exact{"complex", 4, 4, 5, false, -0.5, 1},
+    Exact{"complex_zero_real_part", 1, 0, 1, false, 0.0, 1},
+    Exact{"complex_negative_a", -4, -4, -5, false, -0.5, -1},
+    Exact{"complex_huge_coefficients", 0x1p1002, 0x1p1002, 0x5p1000, false, -0.5, 1},
+    Exact{"complex_tiny_coefficients", 0x1p-1000, 0, 0x1p-1000, false, 0.0, 1},
+    // Roots (R-2) +- i of 3x^2 - 6(R-2)x + 3((R-2)^2 + 1): the exact discriminant is -36,
+    // far below the rounding of b*b and 4ac.
+    Exact{"complex_nearly_coinciding", 3, -6 * (R - 2), 3 * ((R - 2) * (R - 2) + 1), false, R - 2,
+          1}),
+    [](const testing::TestParamInfo<Exact>& info) { return std::string(info.param.name); });
+// clang-format on
+
+// The exact solutions of the equation with the given double coefficients, from MPFR at a
+// precision that holds b*b - 4ac exactly and loses nothing that shows to the cancellation
+// in -b +- sqrt(d): the plain formula, done without rounding that matters.
+class Exactly {
+   public:
+    Exactly(double a, double b, double c) {
+        for (mpfr_t* v : {&a_, &b_, &c_, &d_, &x1_, &x2_, &t_})
+            mpfr_init2(*v, precision);
+        mpfr_set_d(a_, a, MPFR_RNDN);
+        mpfr_set_d(b_, b, MPFR_RNDN);
+        mpfr_set_d(c_, c, MPFR_RNDN);
+        mpfr_mul(d_, b_, b_, MPFR_RNDN);
+        mpfr_mul(t_, a_, c_, MPFR_RNDN);
+        mpfr_mul_ui(t_, t_, 4, MPFR_RNDN);
+        mpfr_sub(d_, d_, t_, MPFR_RNDN);
+        real = mpfr_sgn(d_) >= 0;
+        mpfr_abs(t_, d_, MPFR_RNDN);
+        mpfr_sqrt(t_, t_, MPFR_RNDN);
+        mpfr_neg(x1_, b_, MPFR_RNDN);  // -b, then over 2a
+        if (real) {
+            mpfr_add(x2_, x1_, t_, MPFR_RNDN);
+            mpfr_sub(x1_, x1_, t_, MPFR_RNDN);
+            mpfr_swap(x1_, x2_);  // x1 = -b + sqrt(d), x2 = -b - sqrt(d)
+        } else {
+            mpfr_set(x2_, t_, MPFR_RNDN);  // x1 = -b, x2 = sqrt(-d)
+        }
+        mpfr_mul_ui(t_, a_, 2, MPFR_RNDN);
+        mpfr_div(x1_, x1_, t_, MPFR_RNDN);
+        mpfr_div(x2_, x2_, t_, MPFR_RNDN);
+    }
+    ~Exactly() {
+        for (mpfr_t* v : {&a_, &b_, &c_, &d_, &x1_, &x2_, &t_})
+            mpfr_clear(*v);
+    }
+    Exactly(const Exactly&) = delete;
+    Exactly& operator=(const Exactly&) = delete;
+
+    bool real;
+    // real: the first and the second solution; complex: the real and imaginary part
+    const mpfr_t& first() const {
+        return x1_;
+    }
+    const mpfr_t& second() const {
+        return x2_;
+    }
+
+   private:
+    // The exponents of a double span 2^-1074 to 2^1024: b*b - 4ac is exact in 4400 bits,
+    // and -b +- sqrt(d) cancels at most that far.
+    static constexpr mpfr_prec_t precision = 4800;
+    mpfr_t a_, b_, c_, d_, x1_, x2_, t_;
+};
+
+// How many units in the last place of the exact value a double may be off.
+constexpr int tolerance = 4;
+
+// Checks `got` against the exact `x`: a few ulps of it, infinite where x is beyond the
+// range of a double, and, wherever every value within the tolerance prints alike, printed
+// exactly as x rounds to six decimals.
+testing::AssertionResult close(const mpfr_t& x, double got) {
+    mpfr_t lo, hi;
+    mpfr_inits2(64, lo, hi, static_cast<mpfr_ptr>(nullptr));
+    const double nearest = mpfr_get_d(x, MPFR_RNDN);
+    testing::AssertionResult result = testing::AssertionSuccess();
+    if (std::isinf(nearest)) {
+        if (got != nearest)
+            result = testing::AssertionFailure() << format("expected %f, got %a", nearest, got);
+    } else {
+        // One ulp of x, in the normal range or the subnormal one.
+        const long e = mpfr_zero_p(x) ? -1074 : std::max(mpfr_get_exp(x) - 1, -1022L) - 52;
+        mpfr_set_si_2exp(lo, -tolerance, e, MPFR_RNDN);
+        mpfr_add(lo, lo, x, MPFR_RNDN);
+        mpfr_set_si_2exp(hi, tolerance, e, MPFR_RNDN);
+        mpfr_add(hi, hi, x, MPFR_RNDN);
+        if (std::isnan(got) || mpfr_cmp_d(lo, got) > 0 || mpfr_cmp_d(hi, got) < 0) {
+            result = testing::AssertionFailure() << format("expected %a, got %a", nearest, got);
+        } else {
+            char low[400], high[400];
+            mpfr_snprintf(low, sizeof low, "%.6RNf", lo);
+            mpfr_snprintf(high, sizeof high, "%.6RNf", hi);
+            if (std::string(low) == high && format("%f", got) != low)
+                result = testing::AssertionFailure()
+                         << "expected " << low << ", got " << format("%f", got);
+        }
+    }
+    mpfr_clears(lo, hi, static_cast<mpfr_ptr>(nullptr));
+    return result;
+}
+
+void expect_exact(double a, double b, double c) {
+    SCOPED_TRACE(format("a = %a, b = %a, c = %a", a, b, c));
+    const Exactly x(a, b, c);
+    const Solutions s = solve(a, b, c);
+    ASSERT_EQ(s.real, x.real) << "real or complex";
+    if (s.real) {
+        EXPECT_TRUE(close(x.first(), s.first)) << "first solution";
+        EXPECT_TRUE(close(x.second(), s.second)) << "second solution";
+    } else {
+        EXPECT_TRUE(close(x.first(), s.re)) << "real part";
+        EXPECT_TRUE(close(x.second(), s.im)) << "imaginary part";
+    }
+}
+
+// Raw mt19937_64 output is the same on every platform; the standard distributions are not.
+class Coefficients {
+   public:
+    explicit Coefficients(unsigned seed) : rng_(seed) {}
+    // A finite double with a random sign and mantissa and a binary exponent in [lo, hi].
+    double any(int lo, int hi) {
+        const double mantissa = 1.0 + static_cast<double>(rng_() >> 12) * 0x1p-52;
+        const double v = std::scalbn(mantissa, lo + static_cast<int>(rng_() % (hi - lo + 1)));
+        return rng_() % 2 ? -v : v;
+    }
+    int exponent(int lo, int hi) {
+        return lo + static_cast<int>(rng_() % (hi - lo + 1));
+    }
+
+   private:
+    std::mt19937_64 rng_;
+};
+
+constexpr int generated = 4000;
+
+// Each coefficient anywhere in the range of a double, subnormals included: mostly
+// equations whose solutions lie far apart, many of them beyond the range or below it.
+TEST(GeneratedEquations, AnywhereInTheRange) {
+    Coefficients gen(1);
+    for (int i = 0; i < generated; ++i)
+        expect_exact(gen.any(-1074, 1023), gen.any(-1074, 1023), gen.any(-1074, 1023));
+}
+
+// Coefficients whose products b*b and 4ac are of one size, at any scale: real and complex
+// solutions alike, where the formula as written overflows or underflows.
+TEST(GeneratedEquations, ProductsOfOneSize) {
+    Coefficients gen(2);
+    for (int i = 0; i < generated; ++i) {
+        const int ea = gen.exponent(-1074, 1023), ec = gen.exponent(-1074, 1023);
+        const int eb = (ea + ec) / 2 + gen.exponent(-3, 3);
+        expect_exact(gen.any(ea, ea), gen.any(eb, eb), gen.any(ec, ec));
+    }
+}
+
+// Nearly coinciding solutions r and r*(1 + t) for a small t, at any scale: the exact
+// discriminant is tiny beside b*b, and its sign decides between two close real solutions
+// and a complex pair with a tiny imaginary part.
+TEST(GeneratedEquations, NearlyCoincidingSolutions) {
+    Coefficients gen(3);
+    for (int i = 0; i < generated; ++i) {
+        const double a = gen.any(-200, 200);
+        const double r = gen.any(-400, 400);
+        const double s = r * (1.0 + std::fabs(gen.any(-60, -20)));
+        expect_exact(a, -a * (r + s), a * r * s);
+    }
+}
+
+// What the program printed with the formula as written: the discriminant as
+// pow(b, 2) - (4a)c, and a complex pair where it is negative.
+std::string formula(double a, double b, double c) {
+    const double d = std::pow(b, 2.0) - (4.0 * a) * c;
+    if (d < 0.0) {
+        const double re = (-b) / (2.0 * a) + 0.0, im = std::sqrt(-d) / (2.0 * a);
+        return format("%f%+fi\n%f%+fi\n", re, im, re, -im);
+    }
+    return format("%lf\n%lf\n", (-b + std::sqrt(d)) / (2.0 * a), (-b - std::sqrt(d)) / (2.0 * a));
+}
+
+// Whether v lies so near a seven-decimal tie that the formula's own rounding errors,
+// a few ulps of the larger of v and b/a, may carry it to either side.
+bool near_a_tie(double v, double scale) {
+    const double w = 64.0 * std::ldexp(DBL_EPSILON, std::ilogb(std::max(std::fabs(v), scale)));
+    return format("%f", v - w) != format("%f", v + w);
+}
+
+bool formula_near_a_tie(double a, double b, double c) {
+    const double d = std::pow(b, 2.0) - (4.0 * a) * c, scale = std::fabs(b / a);
+    if (d < 0.0)
+        return near_a_tie((-b) / (2.0 * a), scale) || near_a_tie(std::sqrt(-d) / (2.0 * a), scale);
+    return near_a_tie((-b + std::sqrt(d)) / (2.0 * a), scale) ||
+           near_a_tie((-b - std::sqrt(d)) / (2.0 * a), scale);
+}
+
+// Ordinary equations print exactly as before, but where a solution lies so near a tie that
+// only the more exact computation rounds it right.
+void expect_as_before(double a, double b, double c) {
+    if (a == 0.0 || formula_near_a_tie(a, b, c))
+        return;
+    EXPECT_EQ(printed(solve(a, b, c)), formula(a, b, c))
+        << format("a = %g, b = %g, c = %g", a, b, c);
+}
+
+// A whole number from lo to hi.
+double uniform(std::mt19937_64& rng, long long lo, long long hi) {
+    return static_cast<double>(
+        lo + static_cast<long long>(rng() % static_cast<unsigned long long>(hi - lo + 1)));
+}
+
+TEST(OrdinaryEquations, IntegerCoefficientsPrintAsBefore) {
+    std::mt19937_64 rng(4);
+    for (int i = 0; i < 20000; ++i) {
+        const double a = uniform(rng, -1000, 1000), b = uniform(rng, -1000, 1000);
+        expect_as_before(a, b, uniform(rng, -1000, 1000));
+    }
+}
+
+// Read from their decimal text, as the program reads them.
+TEST(OrdinaryEquations, TwoDecimalCoefficientsPrintAsBefore) {
+    std::mt19937_64 rng(5);
+    auto coefficient = [&] {
+        return std::strtod(format("%.2f", uniform(rng, -99999, 99999) / 100).c_str(), nullptr);
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const double a = coefficient(), b = coefficient();
+        expect_as_before(a, b, coefficient());
+    }
+}
+
+TEST(OrdinaryEquations, OneDecimalLargeBPrintsAsBefore) {
+    std::mt19937_64 rng(6);
+    auto tenths = [&](long long lo, long long hi) {
+        return std::strtod(format("%.1f", uniform(rng, lo, hi) / 10).c_str(), nullptr);
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const double a = tenths(-100, 100), b = tenths(-10000000000, 10000000000);
+        expect_as_before(a, b, tenths(-100000, 100000));
+    }
+}
+
+}  // namespace
