@@ -144,6 +144,14 @@ Result run(const std::string& program, const std::string& input, const Options& 
     return result;
 }
 
+bool terminal_available() {
+    const int fd = posix_openpt(O_RDWR | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    close(fd);
+    return true;
+}
+
 Screen converse(const std::string& program, const std::vector<Step>& steps, Console console) {
     prepare_parent();
     int from_child = -1, to_child = -1;

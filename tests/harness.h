@@ -49,6 +49,9 @@ enum class Console {
                // standard output fully buffered unless the program flushes it
 };
 
+// Whether this system can open a pseudo-terminal for `Console::terminal`.
+bool terminal_available();
+
 // Runs `program` on `console` and types each answer only once its prompt is shown,
 // after everything shown before it. Standard error is shown along with standard output.
 Screen converse(const std::string& program, const std::vector<Step>& steps,

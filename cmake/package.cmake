@@ -1,0 +1,53 @@
+# The licence and the changelog, installed where Debian keeps them, and a Debian package
+# of the whole: cpack -G DEB in the build folder.
+set(VORNASK_MAINTAINER "The vornask developers <developers@vornask.example.org>" CACHE STRING
+    "Maintainer named in the Debian package")
+
+# The changelog's newest entry is the release being built.
+file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog newest LIMIT_COUNT 1)
+if(NOT newest MATCHES "^vornask \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "packaging/changelog starts with \"${newest}\", not with an entry "
+                      "for version ${PROJECT_VERSION}")
+endif()
+
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+vornask_install_compressed(${PROJECT_SOURCE_DIR}/packaging/changelog ${CMAKE_INSTALL_DOCDIR})
+
+# Every time in the package is SOURCE_DATE_EPOCH: from the environment where it is set,
+# from the last commit otherwise, so that two builds of one commit give the same bytes.
+set(VORNASK_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
+if(NOT VORNASK_SOURCE_DATE_EPOCH)
+  find_package(Git QUIET)
+  if(Git_FOUND)
+    execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
+      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+      OUTPUT_VARIABLE VORNASK_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
+      ERROR_QUIET)
+  endif()
+endif()
+configure_file(${PROJECT_SOURCE_DIR}/packaging/cpack-options.cmake.in
+  ${PROJECT_BINARY_DIR}/cpack-options.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack-options.cmake)
+
+set(CPACK_PACKAGE_NAME vornask)
+set(CPACK_PACKAGE_VENDOR "The vornask developers")
+set(CPACK_PACKAGE_CONTACT "${VORNASK_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VORNASK_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "three small interactive console calculators")
+# CPack puts the synopsis first; the extended description follows it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Each program asks for a few values at the console, does one calculation and
+prints the result: vornask-cyclic prints five characters moved one place to
+the left, vornask-areas prints the area of a rectangle and of a circle, and
+vornask-quadratic prints the two solutions of a quadratic equation, complex
+ones included, each right to the six decimals shown.
+The answers may be typed at the prompts or come from a pipe, and input that
+is not what was asked for is reported in one line on standard error.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+include(CPack)
