@@ -13,16 +13,16 @@ int main() {
     double length = 0.0, width = 0.0, diameter = 0.0, radius = 0.0;
 
     console::prompt("Enter the length of the rectangle: ");
-    if (std::scanf("%lf", &length) != 1)
-        return console::fail_read(program, "expected a number for the length");
+    if (!console::read_number(length))
+        return console::fail_number(program, "the length");
     console::prompt("Enter the width of the rectangle: ");
-    if (std::scanf("%lf", &width) != 1)
-        return console::fail_read(program, "expected a number for the width");
+    if (!console::read_number(width))
+        return console::fail_number(program, "the width");
     std::printf("The area of the rectangle is %f\n", length * width);
 
     console::prompt("Enter the diameter of a circle: ");
-    if (std::scanf("%lf", &diameter) != 1)
-        return console::fail_read(program, "expected a number for the diameter");
+    if (!console::read_number(diameter))
+        return console::fail_number(program, "the diameter");
     radius = diameter / 2.0;
     std::printf("The area of the circle is %lf\n", (3.14159 * radius) * radius);
     return console::finish(program);

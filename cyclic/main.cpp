@@ -13,8 +13,13 @@ int main() {
     char c1 = 0, c2 = 0, c3 = 0, c4 = 0, c5 = 0, hold = 0;
 
     console::prompt("Enter 5 characters: ");
-    if (std::scanf("%c%c%c%c%c", &c1, &c2, &c3, &c4, &c5) != 5)
-        return console::fail_read(program, "expected 5 characters, but the input ended");
+    const int got = std::scanf("%c%c%c%c%c", &c1, &c2, &c3, &c4, &c5);
+    if (got != 5) {
+        char message[64];
+        std::snprintf(message, sizeof message, "the input ended after %d of 5 characters",
+                      got > 0 ? got : 0);
+        return console::fail_read(program, message);
+    }
 
     hold = c1;
     c1 = c2;

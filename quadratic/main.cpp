@@ -16,14 +16,14 @@ int main() {
     double a = 0.0, b = 0.0, c = 0.0;
 
     console::prompt("Enter the value of 'a': ");
-    if (std::scanf("%lf", &a) != 1)
-        return console::fail_read(program, "expected a number for 'a'");
+    if (!console::read_number(a))
+        return console::fail_number(program, "'a'");
     console::prompt("Enter the value of 'b': ");
-    if (std::scanf("%lf", &b) != 1)
-        return console::fail_read(program, "expected a number for 'b'");
+    if (!console::read_number(b))
+        return console::fail_number(program, "'b'");
     console::prompt("Enter the value of 'c': ");
-    if (std::scanf("%lf", &c) != 1)
-        return console::fail_read(program, "expected a number for 'c'");
+    if (!console::read_number(c))
+        return console::fail_number(program, "'c'");
 
     // Only finite coefficients make an equation; the first that is not is named.
     if (!std::isfinite(a))

@@ -35,10 +35,13 @@ INSTANTIATE_TEST_SUITE_P(
         Dialogue{"answers_on_one_line", "3 4 10\n", full("12.000000", "78.539750"), "", 0},
         Dialogue{"tabs_and_blank_lines", "\t3\n\n 4\t\n\n10", full("12.000000", "78.539750"), "",
                  0},
-        // Pi is 3.14159, not the full-precision value.
+        // Pi is 3.14159: the full-precision value would print 3.141593.
         Dialogue{"diameter_two", "1 1 2\n", full("1.000000", "3.141590"), "", 0},
-        // The binary64 result lies just below 0.7853975, so it rounds down.
+        // As a double, 3.14159 lies a little below 3.14159, and halving the radius twice is
+        // exact, so the area lies just below 0.7853975 and rounds down.
         Dialogue{"diameter_one", "1 1 1\n", full("1.000000", "0.785397"), "", 0},
+        // The constant times the radius first: 3.14159 * (r * r) would print 63.617197.
+        Dialogue{"constant_times_radius_first", "1 1 9\n", full("1.000000", "63.617198"), "", 0},
         // Exactly halfway: the last digit goes to the even one, down in one case, up in the next.
         Dialogue{"halfway_rounds_to_even", "0.0078125 1 0\n", full("0.007812", "0.000000"), "", 0},
         Dialogue{"halfway_rounds_up_to_even", "0.0234375 1 0\n", full("0.023438", "0.000000"), "",
@@ -51,23 +54,39 @@ INSTANTIATE_TEST_SUITE_P(
                  full("100000000000000000000.000000", "0.000000"), "", 0}),
     dialogue_name);
 
+const std::string ended = "vornask-areas: the input ended before ";
+const std::string not_a_number = "vornask-areas: expected a number for ";
+
 INSTANTIATE_TEST_SUITE_P(
     FailedReads, Areas,
     testing::Values(
-        Dialogue{"no_input", "", length, "vornask-areas: expected a number for the length\n", 1},
+        Dialogue{"no_input", "", length, ended + "the length\n", 1},
         Dialogue{"length_not_a_number", "abc 4 10\n", length,
-                 "vornask-areas: expected a number for the length\n", 1},
+                 not_a_number + "the length, found \"abc\"\n", 1},
         // The number stops at the x, which is then the width's answer.
         Dialogue{"junk_after_length", "3x\n", length + width,
-                 "vornask-areas: expected a number for the width\n", 1},
-        Dialogue{"width_missing", "3\n", length + width,
-                 "vornask-areas: expected a number for the width\n", 1},
+                 not_a_number + "the width, found \"x\"\n", 1},
+        Dialogue{"comma_after_length", "3,5 4\n", length + width,
+                 not_a_number + "the width, found \",5\"\n", 1},
+        // The word ends at the first blank, whatever part of it looked like a number.
+        Dialogue{"sign_alone", "- 3 4\n", length, not_a_number + "the length, found \"-\"\n", 1},
+        Dialogue{"width_missing", "3\n", length + width, ended + "the width\n", 1},
         // What was written before the failure stays: the rectangle's area is shown.
         Dialogue{"diameter_missing", "3 4\n", length + width + rectangle("12.000000") + diameter,
-                 "vornask-areas: expected a number for the diameter\n", 1},
+                 ended + "the diameter\n", 1},
         Dialogue{"diameter_not_a_number", "3 4 ten\n",
                  length + width + rectangle("12.000000") + diameter,
-                 "vornask-areas: expected a number for the diameter\n", 1}),
+                 not_a_number + "the diameter, found \"ten\"\n", 1},
+        // Twenty bytes at most are shown, and no byte reaches the terminal as it is unless
+        // it is printable ASCII.
+        Dialogue{"long_word_is_cut", "abcdefghijklmnopqrstuvwxyz\n", length,
+                 not_a_number + "the length, found \"abcdefghijklmnopqrst...\"\n", 1},
+        Dialogue{"control_bytes_escaped", "\x1b[2J\x7f\xc3\xa9\n", length,
+                 not_a_number + "the length, found \"\\033[2J\\177\\303\\251\"\n", 1},
+        Dialogue{"quote_and_backslash_escaped", "a\"b\\c\n", length,
+                 not_a_number + "the length, found \"a\\\"b\\\\c\"\n", 1},
+        Dialogue{"zero_byte_escaped", std::string("3 \0x", 4), length + width,
+                 not_a_number + "the width, found \"\\000x\"\n", 1}),
     dialogue_name);
 
 // On a terminal each prompt is shown before the program waits, and the echoed Enter puts
@@ -80,6 +99,17 @@ TEST(AreasConversation, TypedAtThePrompts) {
                         "Enter the diameter of a circle: 10\r\n"
                         "The area of the circle is 78.539750\r\n",
                         full("12.000000", "78.539750"));
+}
+
+// Ctrl-D at a prompt leaves the cursor on the prompt's line; the message starts on a line
+// of its own there. Over pipes standard error gets no such line end (see no_input).
+TEST(AreasConversation, EndOfInputAtAPromptStartsANewLine) {
+    if (!harness::terminal_available())
+        GTEST_SKIP() << "this system cannot open a pseudo-terminal";
+    const harness::Screen s = harness::converse(program, {{length, "\x04"}});
+    EXPECT_FALSE(s.timed_out);
+    EXPECT_EQ(s.shown, length + "\r\nvornask-areas: the input ended before the length\r\n");
+    EXPECT_EQ(s.status, 1);
 }
 
 }  // namespace

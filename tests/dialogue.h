@@ -14,6 +14,7 @@ struct Dialogue {
     std::string out;  // all of standard output
     std::string err;  // all of standard error
     int status;
+    std::vector<std::string> args = {};  // command-line arguments after the program name
 };
 
 inline std::string dialogue_name(const testing::TestParamInfo<Dialogue>& info) {
@@ -44,7 +45,9 @@ inline void expect_conversation(const std::string& program, const std::vector<ha
 }
 
 inline void expect_dialogue(const std::string& program, const Dialogue& d) {
-    const harness::Result r = harness::run(program, d.input);
+    harness::Options options;
+    options.args = d.args;
+    const harness::Result r = harness::run(program, d.input, options);
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.out, d.out);
     EXPECT_EQ(r.err, d.err);

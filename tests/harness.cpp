@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -80,11 +81,26 @@ Result run(const std::string& program, const std::string& input, const Options& 
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
         std::abort();
 
+    // A file of the test's own, already unlinked, that the child writes and the test reads.
+    int file = -1;
+    if (options.out == Stdout::small_file) {
+        char name[] = "/tmp/vornask-out-XXXXXX";
+        file = mkostemp(name, O_CLOEXEC);
+        if (file < 0)
+            std::abort();
+        unlink(name);
+    }
+
     const pid_t pid = fork();
     if (pid == 0) {
         if (options.out == Stdout::dev_full) {
             const int full = open("/dev/full", O_WRONLY);
             dup2(full, 1);
+        } else if (options.out == Stdout::small_file) {
+            const rlimit limit{file_limit, file_limit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            signal(SIGXFSZ, SIG_IGN);  // ignored across exec: a write past it fails instead
+            dup2(file, 1);
         } else {
             dup2(out[1], 1);
         }
@@ -141,6 +157,12 @@ Result run(const std::string& program, const std::string& input, const Options& 
     close(out[0]);
     close(err[0]);
     result.status = wait_status(pid);
+    if (file >= 0) {
+        lseek(file, 0, SEEK_SET);
+        while (drain(file, result.out)) {
+        }
+        close(file);
+    }
     return result;
 }
 

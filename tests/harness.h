@@ -19,7 +19,13 @@ struct Result {
 };
 
 enum class Stdin { bytes, closed };
-enum class Stdout { pipe, dev_full };
+enum class Stdout {
+    pipe,
+    dev_full,    // every write fails with ENOSPC
+    small_file,  // a regular file that may grow to `file_limit` bytes: the writes that
+                 // would go past it fail with EFBIG; `out` holds what the file got
+};
+constexpr int file_limit = 20;
 
 struct Options {
     Stdin in = Stdin::bytes;

@@ -98,13 +98,15 @@ INSTANTIATE_TEST_SUITE_P(
                     Dialogue{"out_of_range_c", "1 2 1e400\n", prompts, not_finite("c"), 1},
                     Dialogue{"first_of_several", "0 -inf nan\n", prompts, not_finite("b"), 1},
                     Dialogue{"no_input", "", prompt_a,
-                             "vornask-quadratic: expected a number for 'a'\n", 1},
+                             "vornask-quadratic: the input ended before 'a'\n", 1},
                     Dialogue{"a_not_a_number", "one 2 3\n", prompt_a,
-                             "vornask-quadratic: expected a number for 'a'\n", 1},
+                             "vornask-quadratic: expected a number for 'a', found \"one\"\n", 1},
                     Dialogue{"b_not_a_number", "1 - 3\n", prompt_a + prompt_b,
-                             "vornask-quadratic: expected a number for 'b'\n", 1},
+                             "vornask-quadratic: expected a number for 'b', found \"-\"\n", 1},
+                    Dialogue{"c_not_a_number", "1 2 x\n", prompts,
+                             "vornask-quadratic: expected a number for 'c', found \"x\"\n", 1},
                     Dialogue{"c_missing", "1 2\n", prompts,
-                             "vornask-quadratic: expected a number for 'c'\n", 1}),
+                             "vornask-quadratic: the input ended before 'c'\n", 1}),
     dialogue_name);
 
 // On a terminal each prompt is shown before the program waits, and the echoed Enter puts

@@ -128,21 +128,33 @@ TEST(Robustness, CyclicOnRandomBytes) {
     }
 }
 
-TEST(Robustness, AreasOnGeneratedAnswers) {
-    std::mt19937 rng(1);
+// The programs that read numbers, each on its own generated answers.
+struct Generated {
+    const Program* program;
+    unsigned seed;
+};
+
+void PrintTo(const Generated& g, std::ostream* os) {
+    *os << g.program->name;
+}
+
+class NumberAnswers : public testing::TestWithParam<Generated> {};
+
+TEST_P(NumberAnswers, AreHandledSoundly) {
+    const Program& p = *GetParam().program;
+    std::mt19937 rng(GetParam().seed);
     for (int i = 0; i < runs; ++i) {
         const std::string input = number_answers(rng);
-        expect_sound(areas, harness::run(areas.path, input), input);
+        expect_sound(p, harness::run(p.path, input), input);
     }
 }
 
-TEST(Robustness, QuadraticOnGeneratedAnswers) {
-    std::mt19937 rng(2);
-    for (int i = 0; i < runs; ++i) {
-        const std::string input = number_answers(rng);
-        expect_sound(quadratic, harness::run(quadratic.path, input), input);
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Robustness, NumberAnswers,
+                         testing::Values(Generated{&areas, 1}, Generated{&quadratic, 2}),
+                         [](const testing::TestParamInfo<Generated>& info) {
+                             return info.param.program->name.substr(
+                                 info.param.program->name.find('-') + 1);
+                         });
 
 class Faults : public testing::TestWithParam<Program> {};
 
@@ -171,36 +183,78 @@ TEST_P(Faults, StandardOutputOnAFullDevice) {
     EXPECT_EQ(r.status, 1);
 }
 
+// Output to a file that may not grow past a few bytes: the write that would pass the limit
+// fails, and the program must say so, not end as if all was written.
+TEST_P(Faults, StandardOutputPastAFileSizeLimit) {
+    harness::Options small;
+    small.out = harness::Stdout::small_file;
+    const harness::Result r = harness::run(GetParam().path, "1 2 3 4 5\n", small);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.out, GetParam().first_prompt.substr(0, harness::file_limit));
+    EXPECT_EQ(r.err, GetParam().name + ": write error: File too large\n");
+    EXPECT_EQ(r.status, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, Faults, testing::Values(cyclic, areas, quadratic),
                          [](const testing::TestParamInfo<Program>& info) {
                              return info.param.name.substr(info.param.name.find('-') + 1);
                          });
 
-// A number several MiB long is read whole: far too large for binary64, it is infinite.
-const std::string long_digits(4 << 20, '9');
+// Long inputs: a number is read whole up to the longest word a read takes, and refused
+// past it; only five bytes are taken by the cyclic exchange, which ends normally while the
+// rest of its input is still being written.
+struct Long {
+    const char* name;
+    const Program* program;
+    std::string input;
+    std::string out;
+    std::string err;
+    int status;
+};
 
-TEST(LongNumber, Areas) {
-    const harness::Result r = harness::run(areas.path, long_digits + " 2 4\n");
-    expect_sound(areas, r, long_digits);
-    EXPECT_EQ(r.out,
-              "Enter the length of the rectangle: Enter the width of the rectangle: "
-              "The area of the rectangle is inf\n"
-              "Enter the diameter of a circle: The area of the circle is 12.566360\n");
+void PrintTo(const Long& l, std::ostream* os) {
+    *os << l.name;
 }
 
-TEST(LongNumber, Quadratic) {
-    const harness::Result r = harness::run(quadratic.path, "1 0 -" + long_digits + "\n");
-    expect_sound(quadratic, r, long_digits);
-    EXPECT_EQ(r.out, "Enter the value of 'a': Enter the value of 'b': Enter the value of 'c': ");
-    EXPECT_EQ(r.err, "vornask-quadratic: 'c' must be a finite number\n");
+class LongInput : public testing::TestWithParam<Long> {};
+
+TEST_P(LongInput, IsReadOrRefused) {
+    const Long& l = GetParam();
+    const harness::Result r = harness::run(l.program->path, l.input);
+    expect_sound(*l.program, r, l.input);
+    EXPECT_EQ(r.out, l.out);
+    EXPECT_EQ(r.err, l.err);
+    EXPECT_EQ(r.status, l.status);
 }
 
-// Only five bytes are taken; the rest of a long input is left unread, and the program
-// ends normally while its input is still being written.
-TEST(LongNumber, Cyclic) {
-    const harness::Result r = harness::run(cyclic.path, long_digits);
-    expect_sound(cyclic, r, long_digits);
-    EXPECT_EQ(r.out, cyclic.first_prompt + "After cyclic exchange:\n99999\n");
-}
+const std::string longest(65535, '9');  // the longest number read whole: far too large,
+                                        // it reads as infinite
+const std::string too_long(65536, '9');
+const std::string very_long(4 << 20, '9');
+const std::string area_prompts =
+    "Enter the length of the rectangle: Enter the width of the rectangle: ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Robustness, LongInput,
+    testing::Values(
+        Long{"areas_longest_number", &areas, longest + " 2 4\n",
+             area_prompts + "The area of the rectangle is inf\n"
+                            "Enter the diameter of a circle: The area of the circle is 12.566360\n",
+             "", 0},
+        // What follows a long number in its word is the next answer, as anywhere.
+        Long{"areas_longest_number_then_more", &areas, "2 " + longest + "x\n", area_prompts,
+             "vornask-areas: the number for the width is longer than 65535 bytes\n", 1},
+        Long{"areas_number_too_long", &areas, too_long + " 2 4\n", area_prompts.substr(0, 35),
+             "vornask-areas: the number for the length is longer than 65535 bytes\n", 1},
+        Long{"areas_word_too_long", &areas, "1 " + std::string(100000, 'x'), area_prompts,
+             "vornask-areas: expected a number for the width, found "
+             "\"xxxxxxxxxxxxxxxxxxxx...\"\n",
+             1},
+        Long{"quadratic_very_long_number", &quadratic, "1 0 -" + very_long + "\n",
+             "Enter the value of 'a': Enter the value of 'b': Enter the value of 'c': ",
+             "vornask-quadratic: the number for 'c' is longer than 65535 bytes\n", 1},
+        Long{"cyclic_very_long_input", &cyclic, very_long,
+             "Enter 5 characters: After cyclic exchange:\n99999\n", "", 0}),
+    [](const testing::TestParamInfo<Long>& info) { return std::string(info.param.name); });
 
 }  // namespace

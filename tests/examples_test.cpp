@@ -1,0 +1,143 @@
+// Every example in the EXAMPLES section of every manual page, run against the built
+// program: a page cannot show a dialogue that the program does not give.
+//
+// An example is a block of lines between .nf and .fi whose first line is "$ " and a
+// command in bold. A command that is just the program's name is a terminal dialogue: the
+// bold text on the later lines is what the user types, each followed by Enter, and the
+// lines are the screen. Any other command is a shell pipeline, whose output (standard
+// output and standard error, as the terminal shows them) is the lines.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+
+namespace {
+
+struct Page {
+    std::string program;  // the program's name
+    std::string path;     // the built program
+    std::string source;   // the page's roff source
+};
+
+void PrintTo(const Page& p, std::ostream* os) {
+    *os << p.program;
+}
+
+// A line of roff as it renders: the text and, apart, what it shows in bold.
+struct Line {
+    std::string text;
+    std::string before_bold;  // the text before the first bold part
+    std::string bold;         // the first bold part
+};
+
+// Renders the escapes that the examples use; any other one fails the test, so that an
+// example is never compared in a form the reader does not see.
+Line render(const std::string& roff) {
+    Line line;
+    size_t bold_from = std::string::npos;  // where the first bold part starts in the text
+    bool bold_done = false;
+    for (size_t i = 0; i < roff.size(); ++i) {
+        if (roff[i] != '\\') {
+            line.text += roff[i];
+            continue;
+        }
+        const std::string rest = roff.substr(i + 1);
+        auto starts = [&](const char* escape) { return rest.rfind(escape, 0) == 0; };
+        if (starts("fB")) {
+            if (bold_from == std::string::npos)
+                bold_from = line.text.size();
+            i += 2;
+        } else if (starts("fP") || starts("fR")) {
+            if (bold_from != std::string::npos && !bold_done) {
+                line.before_bold = line.text.substr(0, bold_from);
+                line.bold = line.text.substr(bold_from);
+                bold_done = true;
+            }
+            i += 2;
+        } else if (starts("(dq") || starts("(aq")) {
+            line.text += starts("(dq") ? '"' : '\'';
+            i += 3;
+        } else if (starts("-") || starts("e")) {
+            line.text += starts("-") ? '-' : '\\';
+            i += 1;
+        } else {
+            ADD_FAILURE() << "an escape the examples test does not know: " << roff;
+        }
+    }
+    return line;
+}
+
+std::vector<std::vector<Line>> examples(const std::string& source) {
+    std::ifstream in(source);
+    std::string roff;
+    std::vector<std::vector<Line>> found;
+    bool in_examples = false, in_block = false;
+    while (std::getline(in, roff)) {
+        if (roff.rfind(".SH", 0) == 0)
+            in_examples = roff == ".SH EXAMPLES";
+        else if (in_examples && roff == ".nf")
+            in_block = true, found.emplace_back();
+        else if (in_examples && roff == ".fi")
+            in_block = false;
+        else if (in_block)
+            found.back().push_back(render(roff));
+    }
+    return found;
+}
+
+class ManualPage : public testing::TestWithParam<Page> {};
+
+TEST_P(ManualPage, ExamplesRunAsShown) {
+    const Page& page = GetParam();
+    const std::vector<std::vector<Line>> all = examples(page.source);
+    ASSERT_FALSE(all.empty()) << page.source << " has no examples";
+    // The pipelines find the built programs first.
+    const std::string dir = page.path.substr(0, page.path.rfind('/'));
+    setenv("PATH", (dir + ":" + std::getenv("PATH")).c_str(), 1);
+
+    for (const std::vector<Line>& example : all) {
+        ASSERT_GE(example.size(), 2u);
+        const Line& first = example[0];
+        ASSERT_EQ(first.text.rfind("$ ", 0), 0u) << first.text;
+        SCOPED_TRACE(first.text);
+        std::string shown;
+        if (first.bold == page.program) {
+            std::vector<harness::Step> steps;
+            for (size_t i = 1; i < example.size(); ++i) {
+                shown += example[i].text + "\r\n";
+                if (!example[i].bold.empty())
+                    steps.push_back({example[i].before_bold, example[i].bold + "\n"});
+            }
+            if (!harness::terminal_available())
+                GTEST_SKIP() << "this system cannot open a pseudo-terminal";
+            const harness::Screen s = harness::converse(page.path, steps);
+            EXPECT_FALSE(s.timed_out);
+            EXPECT_EQ(s.shown, shown);
+        } else {
+            for (size_t i = 1; i < example.size(); ++i)
+                shown += example[i].text + "\n";
+            harness::Options shell;
+            shell.args = {"-c", "exec 2>&1; " + first.bold};
+            const harness::Result r = harness::run("/bin/sh", "", shell);
+            EXPECT_FALSE(r.timed_out);
+            EXPECT_EQ(r.out, shown);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, ManualPage,
+    testing::Values(Page{"vornask-cyclic", VORNASK_CYCLIC, SOURCE_DIR "/cyclic/vornask-cyclic.1"},
+                    Page{"vornask-areas", VORNASK_AREAS, SOURCE_DIR "/areas/vornask-areas.1"},
+                    Page{"vornask-quadratic", VORNASK_QUADRATIC,
+                         SOURCE_DIR "/quadratic/vornask-quadratic.1"}),
+    [](const testing::TestParamInfo<Page>& info) {
+        return info.param.program.substr(info.param.program.find('-') + 1);
+    });
+
+}  // namespace
