@@ -20,9 +20,14 @@ namespace console {
 
 // Writes a prompt without a line end and flushes it, so that the user sees it before
 // the program blocks on the read that follows.
+// A failed write does not stop the dialogue, which may still be of use; it is told at
+// the end. This keeps the reason of the first one, which later calls may overwrite.
+inline int write_errno = 0;
+
 inline void prompt(const char* text) {
     std::fputs(text, stdout);
-    std::fflush(stdout);
+    if (std::fflush(stdout) != 0 && write_errno == 0)
+        write_errno = errno;
 }
 
 // Writes "program: message" on standard error and returns the exit status for it. It is
@@ -133,9 +138,14 @@ inline int fail_number(const char* program, const char* what) {
 // Flushes standard output and returns the exit status of a run that got to its end:
 // 0, or 1 with a message when any of the output could not be written.
 inline int finish(const char* program) {
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+    int reason = 0;
+    if (std::fflush(stdout) != 0)
+        reason = errno;
+    else if (std::ferror(stdout))
+        reason = write_errno != 0 ? write_errno : EIO;
+    if (reason == 0)
         return 0;
-    std::fprintf(stderr, "%s: write error: %s\n", program, std::strerror(errno));
+    std::fprintf(stderr, "%s: write error: %s\n", program, std::strerror(reason));
     return 1;
 }
 

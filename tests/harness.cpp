@@ -11,7 +11,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace harness {
 namespace {
@@ -73,6 +75,18 @@ int wait_status(pid_t pid) {
     return -1;
 }
 
+// Whether the process waits in a read from its standard input.
+bool waits_for_input(pid_t pid) {
+    char path[64], line[256] = "";
+    std::snprintf(path, sizeof path, "/proc/%d/syscall", static_cast<int>(pid));
+    FILE* f = std::fopen(path, "r");
+    if (f == nullptr)
+        return false;
+    const bool got = std::fgets(line, sizeof line, f) != nullptr;
+    std::fclose(f);
+    return got && std::strncmp(line, "0 0x0 ", 6) == 0;
+}
+
 }  // namespace
 
 Result run(const std::string& program, const std::string& input, const Options& options) {
@@ -80,6 +94,16 @@ Result run(const std::string& program, const std::string& input, const Options& 
     int in[2], out[2], err[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
         std::abort();
+
+    // A full pipe: filled in blocks, then byte by byte, until not one more byte fits.
+    size_t filled = 0;
+    if (options.out == Stdout::full_pipe) {
+        fcntl(out[1], F_SETFL, O_NONBLOCK);
+        const std::string block(4096, 'x');
+        for (size_t n : {block.size(), size_t{1}})
+            while (write(out[1], block.data(), n) > 0)
+                filled += n;
+    }
 
     // A file of the test's own, already unlinked, that the child writes and the test reads.
     int file = -1;
@@ -118,6 +142,14 @@ Result run(const std::string& program, const std::string& input, const Options& 
 
     Result result;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(time_limit_ms);
+    if (filled > 0) {
+        // The program has written its prompt (or failed to) once it waits in read(0, ...).
+        while (!waits_for_input(pid) && Clock::now() < deadline)
+            usleep(1000);
+        std::string dropped;
+        while (dropped.size() < filled && drain(out[0], dropped)) {
+        }
+    }
     size_t written = 0;
     int to_child = in[1];
     if (input.empty()) {

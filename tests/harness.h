@@ -24,6 +24,9 @@ enum class Stdout {
     dev_full,    // every write fails with ENOSPC
     small_file,  // a regular file that may grow to `file_limit` bytes: the writes that
                  // would go past it fail with EFBIG; `out` holds what the file got
+    full_pipe,   // a pipe in non-blocking mode and already full, so that the first
+                 // write fails with EAGAIN; once the program waits for its input, the
+                 // test empties the pipe, and later writes get through
 };
 constexpr int file_limit = 20;
 

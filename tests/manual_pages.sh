@@ -2,6 +2,10 @@
 # Checks each manual page given: man renders it without a warning, every rendered line
 # fits 80 columns in a plain ASCII and in a UTF-8 locale, and the ASCII rendering has no
 # stand-in for a glyph that ASCII lacks (such as <sqrt>).
+if ! command -v man >/dev/null; then
+  echo "skipped: man (man-db) is not installed"
+  exit 77
+fi
 status=0
 for page in "$@"; do
   warnings=$(man --warnings -l "$page" 2>&1 >/dev/null)

@@ -3,6 +3,7 @@
 // standard output starting with the first prompt. The generator has a fixed seed, so a
 // failing input comes back on every run; the failure message shows it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -192,6 +193,20 @@ TEST_P(Faults, StandardOutputPastAFileSizeLimit) {
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.out, GetParam().first_prompt.substr(0, harness::file_limit));
     EXPECT_EQ(r.err, GetParam().name + ": write error: File too large\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+// A write that fails for a while (output to a full non-blocking pipe) loses the prompt;
+// later writes get through, but the run must still not end as if all was written.
+TEST_P(Faults, StandardOutputFailingForAWhile) {
+    if (access("/proc/self/syscall", R_OK) != 0)
+        GTEST_SKIP() << "this system has no /proc/PID/syscall to tell when the program waits";
+    harness::Options full;
+    full.out = harness::Stdout::full_pipe;
+    const harness::Result r = harness::run(GetParam().path, "1 2 3 4 5\n", full);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.out.find(GetParam().first_prompt), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, GetParam().name + ": write error: Resource temporarily unavailable\n");
     EXPECT_EQ(r.status, 1);
 }
 
