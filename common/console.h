@@ -3,7 +3,6 @@
 // exit status 1, and output that could not be written never ends in status 0.
 #pragma once
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,12 +17,13 @@
 
 namespace console {
 
-// Writes a prompt without a line end and flushes it, so that the user sees it before
-// the program blocks on the read that follows.
-// A failed write does not stop the dialogue, which may still be of use; it is told at
-// the end. This keeps the reason of the first one, which later calls may overwrite.
+// Why the first prompt that failed could not be written. The dialogue goes on, since it
+// may still be of use, and the failure is told at the end, when errno may long have been
+// overwritten.
 inline int write_errno = 0;
 
+// Writes a prompt without a line end and flushes it, so that the user sees it before
+// the program blocks on the read that follows.
 inline void prompt(const char* text) {
     std::fputs(text, stdout);
     if (std::fflush(stdout) != 0 && write_errno == 0)
@@ -83,7 +83,8 @@ inline bool read_number(double& value) {
         if (word::end == word::limit) {
             const int next = std::getc(stdin);
             std::ungetc(next, stdin);
-            word::cut = next != EOF && !std::isspace(next);
+            const bool blank = next == ' ' || (next >= '\t' && next <= '\r');
+            word::cut = next != EOF && !blank;
         }
     }
     int used = 0;

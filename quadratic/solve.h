@@ -4,10 +4,11 @@
 //
 // The formula as written goes wrong in three ways, and each is mended here:
 // - Range: b*b or 4*a*c overflows or underflows although the solutions are ordinary
-//   numbers. The equation is scaled by powers of two, which is exact: a, b and c are
-//   multiplied by 2^m (the same equation) and the unknown by 2^-k (x = 2^k * y), which
-//   brings b*b and 4*a*c near 1; the solutions are scaled back at the end. Where nothing
-//   leaves the range, every step gives the formula's own bits times a power of two.
+//   numbers. Outside the range where that cannot happen, the equation is scaled by
+//   powers of two, which is exact: the unknown is written as x = 2^k * y and the whole
+//   equation divided by 2^top, which brings b*b and 4*a*c near 1; the solutions are
+//   scaled back at the end. Where nothing leaves the range, every step gives the
+//   formula's own bits times a power of two.
 // - Cancellation in -b +- sqrt(d): the solution whose numerator cancels is computed as
 //   2c divided by the other numerator (the product of the solutions is c/a).
 // - Cancellation in b*b - 4*a*c, for nearly coinciding solutions: the exact rounding
