@@ -277,10 +277,11 @@ std::string formula(double a, double b, double c) {
     return format("%lf\n%lf\n", (-b + std::sqrt(d)) / (2.0 * a), (-b - std::sqrt(d)) / (2.0 * a));
 }
 
-// Whether v lies so near a seven-decimal tie that the formula's own rounding errors,
-// a few ulps of the larger of v and b/a, may carry it to either side.
+// Whether v lies so near a seven-decimal tie that rounding errors of a few ulps of the
+// larger of v and b/a (the formula's own, in the solution whose numerator cancels) may
+// carry it to either side.
 bool near_a_tie(double v, double scale) {
-    const double w = 64.0 * std::ldexp(DBL_EPSILON, std::ilogb(std::max(std::fabs(v), scale)));
+    const double w = 8.0 * std::ldexp(DBL_EPSILON, std::ilogb(std::max(std::fabs(v), scale)));
     return format("%f", v - w) != format("%f", v + w);
 }
 
@@ -293,12 +294,21 @@ bool formula_near_a_tie(double a, double b, double c) {
 }
 
 // Ordinary equations print exactly as before, but where a solution lies so near a tie that
-// only the more exact computation rounds it right.
-void expect_as_before(double a, double b, double c) {
-    if (a == 0.0 || formula_near_a_tie(a, b, c))
-        return;
-    EXPECT_EQ(printed(solve(a, b, c)), formula(a, b, c))
-        << format("a = %g, b = %g, c = %g", a, b, c);
+// only the more exact computation rounds it right. Runs `rows` equations from `next` and
+// checks that nearly all of them were compared, so that the table cannot go hollow.
+template <typename Equation>
+void expect_as_before(int rows, Equation next) {
+    int compared = 0;
+    for (int i = 0; i < rows; ++i) {
+        double a, b, c;
+        next(a, b, c);
+        if (a == 0.0 || formula_near_a_tie(a, b, c))
+            continue;
+        ++compared;
+        EXPECT_EQ(printed(solve(a, b, c)), formula(a, b, c))
+            << format("a = %.17g, b = %.17g, c = %.17g", a, b, c);
+    }
+    EXPECT_GT(compared, rows * 98 / 100) << "equations left out as near a tie";
 }
 
 // A whole number from lo to hi.
@@ -307,35 +317,35 @@ double uniform(std::mt19937_64& rng, long long lo, long long hi) {
         lo + static_cast<long long>(rng() % static_cast<unsigned long long>(hi - lo + 1)));
 }
 
+// Read from decimal text with the given number of decimals, as the program reads it.
+double decimal(std::mt19937_64& rng, long long lo, long long hi, int decimals) {
+    const double v = uniform(rng, lo, hi) / std::pow(10.0, decimals);
+    return std::strtod(format("%.*f", decimals, v).c_str(), nullptr);
+}
+
 TEST(OrdinaryEquations, IntegerCoefficientsPrintAsBefore) {
     std::mt19937_64 rng(4);
-    for (int i = 0; i < 20000; ++i) {
-        const double a = uniform(rng, -1000, 1000), b = uniform(rng, -1000, 1000);
-        expect_as_before(a, b, uniform(rng, -1000, 1000));
-    }
+    expect_as_before(20000, [&](double& a, double& b, double& c) {
+        a = uniform(rng, -1000, 1000), b = uniform(rng, -1000, 1000), c = uniform(rng, -1000, 1000);
+    });
 }
 
-// Read from their decimal text, as the program reads them.
 TEST(OrdinaryEquations, TwoDecimalCoefficientsPrintAsBefore) {
     std::mt19937_64 rng(5);
-    auto coefficient = [&] {
-        return std::strtod(format("%.2f", uniform(rng, -99999, 99999) / 100).c_str(), nullptr);
-    };
-    for (int i = 0; i < 20000; ++i) {
-        const double a = coefficient(), b = coefficient();
-        expect_as_before(a, b, coefficient());
-    }
+    expect_as_before(20000, [&](double& a, double& b, double& c) {
+        a = decimal(rng, -99999, 99999, 2), b = decimal(rng, -99999, 99999, 2),
+        c = decimal(rng, -99999, 99999, 2);
+    });
 }
 
+// b up to ten million, a at least 1 in size: the formula's solutions are still right to six
+// decimals, nearly always.
 TEST(OrdinaryEquations, OneDecimalLargeBPrintsAsBefore) {
     std::mt19937_64 rng(6);
-    auto tenths = [&](long long lo, long long hi) {
-        return std::strtod(format("%.1f", uniform(rng, lo, hi) / 10).c_str(), nullptr);
-    };
-    for (int i = 0; i < 20000; ++i) {
-        const double a = tenths(-100, 100), b = tenths(-10000000000, 10000000000);
-        expect_as_before(a, b, tenths(-100000, 100000));
-    }
+    expect_as_before(20000, [&](double& a, double& b, double& c) {
+        a = decimal(rng, 10, 1000, 1) * (rng() % 2 ? 1 : -1);
+        b = decimal(rng, -100000000, 100000000, 1), c = decimal(rng, -100000, 100000, 1);
+    });
 }
 
 }  // namespace
