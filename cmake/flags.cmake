@@ -2,6 +2,7 @@
 # hardening, and builds that do not depend on the folder they ran in. Each hardening flag
 # is used only where the compiler or linker takes it.
 include(CheckCXXCompilerFlag)
+include(CheckCXXSourceCompiles)
 include(CheckLinkerFlag)
 include(CheckPIESupported)
 
@@ -24,11 +25,60 @@ if(VORNASK_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Arithmetic in double precision, each operation rounded to double: a target that keeps
+# intermediate results in wider registers (32-bit x86 with the x87 unit) computes in SSE2
+# instead, and a build that would still carry excess precision stops here rather than
+# print wrong answers.
+set(vornask_eval_check "#include <cfloat>
+#if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0
+#error arithmetic in excess precision
+#endif
+int main() { return 0; }")
+check_cxx_source_compiles("${vornask_eval_check}" VORNASK_EVALUATES_IN_DOUBLE)
+if(NOT VORNASK_EVALUATES_IN_DOUBLE)
+  set(CMAKE_REQUIRED_FLAGS "-msse2 -mfpmath=sse")
+  check_cxx_source_compiles("${vornask_eval_check}" VORNASK_EVALUATES_IN_SSE2)
+  unset(CMAKE_REQUIRED_FLAGS)
+  if(VORNASK_EVALUATES_IN_SSE2)
+    add_compile_options(-msse2 -mfpmath=sse)
+  else()
+    message(FATAL_ERROR "This compiler evaluates floating point in excess precision "
+                        "(FLT_EVAL_METHOD is not 0), and -msse2 -mfpmath=sse does not change "
+                        "that: the programs would print wrong answers. Use a compiler or "
+                        "target that rounds each operation to double.")
+  endif()
+endif()
+
+# A program that really needs each hardening flag: a local array for the stack protector,
+# a fortified call into a buffer of known size. A flag is used only where such a program
+# both compiles and links with it; a toolchain whose runtime lacks the support (MinGW-w64
+# without libssp) builds without it.
+set(vornask_hardening_check "#include <cstdio>
+#include <cstring>
+int main(int argc, char** argv) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, \"%s\", argv[0]);
+    std::memcpy(buffer + 1, buffer, static_cast<unsigned>(argc) % 8);
+    return buffer[argc % 8] == 'x';
+}")
+
+# Checks `flags` (a list) on compile and link with the test program above; `result` names
+# the cache entry that holds the outcome.
+function(vornask_check_hardening result)
+  set(CMAKE_REQUIRED_FLAGS "${ARGN}")
+  list(JOIN CMAKE_REQUIRED_FLAGS " " CMAKE_REQUIRED_FLAGS)
+  set(CMAKE_REQUIRED_LINK_OPTIONS ${ARGN})
+  set(CMAKE_REQUIRED_QUIET OFF)
+  check_cxx_source_compiles("${vornask_hardening_check}" ${result}
+    FAIL_REGEX "unrecognized" "not supported" "unknown" "ignored" "warning:")
+endfunction()
+
 function(vornask_compile_flag flag)
   string(MAKE_C_IDENTIFIER "VORNASK_HAS${flag}" result)
-  check_cxx_compiler_flag(${flag} ${result})
+  vornask_check_hardening(${result} ${flag})
   if(${result})
     add_compile_options(${flag})
+    add_link_options(${flag})
   endif()
 endfunction()
 
@@ -47,13 +97,22 @@ if(NOT MSVC)
   # Fortified library calls need optimisation; the sanitizers check those calls themselves.
   # A compiler that fortifies on its own may use another level: this one holds.
   if(NOT VORNASK_SANITIZE)
-    add_compile_options("$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+    vornask_check_hardening(VORNASK_HAS_FORTIFY_SOURCE -O2 -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2)
+    if(VORNASK_HAS_FORTIFY_SOURCE)
+      add_compile_options("$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+    endif()
   endif()
   # No build folder in the programs, so that two builds of one commit give the same bytes.
   check_cxx_compiler_flag(-ffile-prefix-map=/=/ VORNASK_HAS_FILE_PREFIX_MAP)
   if(VORNASK_HAS_FILE_PREFIX_MAP)
     add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/= -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
   endif()
+endif()
+
+# On Windows the GCC runtimes (the stack protector's among them) are linked in, so that
+# each program needs no DLL beyond those that Windows itself has.
+if(MINGW)
+  add_link_options(-static)
 endif()
 
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)

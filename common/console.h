@@ -8,14 +8,64 @@
 #include <cstring>
 
 #if defined(_WIN32)
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
 #include <io.h>
-#define VORNASK_ISATTY _isatty
+#include <windows.h>
+
+#include <cstdint>
 #else
 #include <unistd.h>
-#define VORNASK_ISATTY isatty
 #endif
 
 namespace console {
+
+// Whether descriptor `fd` (0 to 2) is a terminal the user sees. On Windows only a real
+// console counts: the NUL device is a character device too, but nobody sees it. Asked once
+// for each descriptor.
+inline bool terminal(int fd) {
+    static signed char known[3] = {-1, -1, -1};
+    if (known[fd] < 0) {
+#if defined(_WIN32)
+        const std::intptr_t handle = _get_osfhandle(fd);
+        DWORD mode = 0;
+        known[fd] = handle != -1 && GetConsoleMode(reinterpret_cast<HANDLE>(handle), &mode) != 0;
+#else
+        known[fd] = isatty(fd) == 1;
+#endif
+    }
+    return known[fd] == 1;
+}
+
+// Where the cursor stands on the terminal, as far as the program can tell, so that a
+// message starts at the beginning of a line and never after a blank one. The prompts (when
+// standard output is the terminal) and the echo of what the user types (when standard
+// input is) are what moves it. A terminal hands input over a line at a time, echoed as it
+// is typed: a byte taken at the start of a line came from a line typed after everything
+// that went before, and that line ends in a line end, unless the user ended the input
+// (Ctrl-D) in the middle of it.
+namespace cursor {
+
+inline bool at_line_start = true;        // after the last prompt shown, or when the program began
+inline bool typed = false;               // a line was typed since then
+inline bool input_at_line_start = true;  // the next byte taken starts a line of input
+
+}  // namespace cursor
+
+// Notes a byte taken from standard input.
+inline void took(int ch) {
+    if (!terminal(0))
+        return;
+    if (cursor::input_at_line_start)
+        cursor::typed = true;
+    cursor::input_at_line_start = ch == '\n';
+}
+
+inline bool cursor_at_line_start() {
+    if (!cursor::typed)
+        return cursor::at_line_start;
+    return !std::feof(stdin) || cursor::input_at_line_start;
+}
 
 // Why the first prompt that failed could not be written. The dialogue goes on, since it
 // may still be of use, and the failure is told at the end, when errno may long have been
@@ -28,15 +78,19 @@ inline void prompt(const char* text) {
     std::fputs(text, stdout);
     if (std::fflush(stdout) != 0 && write_errno == 0)
         write_errno = errno;
+    if (terminal(1)) {
+        cursor::at_line_start = false;  // no prompt ends in a line end
+        cursor::typed = false;
+    }
 }
 
-// Writes "program: message" on standard error and returns the exit status for it. It is
-// for a failure right after a prompt: on a terminal, where the cursor may still stand on
-// the prompt's line (after Ctrl-D, say), the message starts on a line of its own.
+// Writes "program: message" on standard error and returns the exit status for it. On a
+// terminal where the cursor does not stand at the start of a line (on a prompt's line
+// after Ctrl-D, say), a line end comes first, so that the message has a line of its own.
 // Standard output is flushed first, so what was written before stays and comes first.
 inline int fail(const char* program, const char* message) {
     std::fflush(stdout);
-    if (VORNASK_ISATTY(1))
+    if (terminal(2) && !cursor_at_line_start())
         std::fputs("\n", stderr);
     std::fprintf(stderr, "%s: %s\n", program, message);
     return 1;
@@ -59,33 +113,59 @@ inline int fail_read(const char* program, const char* expected) {
 // So a read that fails can name what it found.
 namespace word {
 
-// The longest word read at once; a number that runs past it is refused.
+// The longest answer read at once; a number that runs past it is refused.
 constexpr int limit = 65535;
 
 inline char text[limit + 1];
-inline int start = 0, end = 0;  // the unread rest of the last word: text[start, end)
-inline bool cut = false;        // the word went on past the limit
-inline bool too_long = false;   // the last read failed on a number longer than the limit
+inline int start = 0, end = 0;  // the unread rest of the word: text[start, end)
+inline bool cut = false;        // the word goes on in the input past text[end]
+inline bool too_long = false;   // the last read failed on an answer longer than the limit
+
+// The white space that "%lf" skips and that ends a word.
+inline bool blank(int ch) {
+    return ch == ' ' || (ch >= '\t' && ch <= '\r');
+}
+
+// Reads on in the word, after text[0, end), as far as the limit allows.
+inline void fill() {
+    char format[32];
+    std::snprintf(format, sizeof format, "%%%d[^ \t\n\v\f\r]%%n", limit - end);
+    int taken = 0;
+    if (std::scanf(format, word::text + end, &taken) == 1)
+        end += taken;
+    // Short of the limit the word ended at a blank or at the end of the input.
+    cut = false;
+    if (end == limit) {
+        const int next = std::getc(stdin);
+        std::ungetc(next, stdin);
+        cut = next != EOF && !blank(next);
+    }
+}
 
 }  // namespace word
 
 // Reads one number into `value`; false when the input ended, could not be read, or did
 // not hold a number there.
 inline bool read_number(double& value) {
+    word::too_long = false;
     if (word::start == word::end) {
-        int skipped = 0, taken = 0;
-        word::start = word::end = 0;
-        // White space skipped as "%lf" skips it, then a word of at most `limit` bytes.
-        if (std::scanf(" %n%65535[^ \t\n\v\f\r]%n", &skipped, word::text, &taken) != 1)
+        // White space skipped as "%lf" skips it, however much of it there is.
+        int ch;
+        while ((ch = std::getc(stdin)) != EOF && word::blank(ch))
+            took(ch);
+        if (ch == EOF)
             return false;
-        word::end = taken - skipped;
-        word::cut = false;
-        if (word::end == word::limit) {
-            const int next = std::getc(stdin);
-            std::ungetc(next, stdin);
-            const bool blank = next == ' ' || (next >= '\t' && next <= '\r');
-            word::cut = next != EOF && !blank;
-        }
+        took(ch);
+        std::ungetc(ch, stdin);
+        word::start = word::end = 0;
+        word::fill();
+    } else if (word::cut && word::start > 0) {
+        // The rest of a word that went on past the limit goes to the front, and the word
+        // is read on: only an answer that is itself longer than the limit is refused.
+        word::end -= word::start;
+        std::memmove(word::text, word::text + word::start, static_cast<size_t>(word::end));
+        word::start = 0;
+        word::fill();
     }
     int used = 0;
     word::text[word::end] = '\0';
@@ -108,7 +188,7 @@ inline int fail_number(const char* program, const char* what) {
     if (std::ferror(stdin))
         return fail_read(program, "");
     if (word::too_long) {
-        std::snprintf(message, sizeof message, "the number for %s is longer than %d bytes", what,
+        std::snprintf(message, sizeof message, "the answer for %s is longer than %d bytes", what,
                       word::limit);
     } else if (word::start == word::end) {
         std::snprintf(message, sizeof message, "the input ended before %s", what);

@@ -14,6 +14,9 @@ int main() {
 
     console::prompt("Enter 5 characters: ");
     const int got = std::scanf("%c%c%c%c%c", &c1, &c2, &c3, &c4, &c5);
+    const char* const cells[] = {&c1, &c2, &c3, &c4, &c5};
+    for (int i = 0; i < got; ++i)
+        console::took(static_cast<unsigned char>(*cells[i]));
     if (got != 5) {
         char message[64];
         std::snprintf(message, sizeof message, "the input ended after %d of 5 characters",

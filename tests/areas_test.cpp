@@ -89,27 +89,4 @@ INSTANTIATE_TEST_SUITE_P(
                  not_a_number + "the width, found \"\\000x\"\n", 1}),
     dialogue_name);
 
-// On a terminal each prompt is shown before the program waits, and the echoed Enter puts
-// what follows on the next line.
-TEST(AreasConversation, TypedAtThePrompts) {
-    expect_conversation(program, {{length, "3\n"}, {width, "4\n"}, {diameter, "10\n"}},
-                        "Enter the length of the rectangle: 3\r\n"
-                        "Enter the width of the rectangle: 4\r\n"
-                        "The area of the rectangle is 12.000000\r\n"
-                        "Enter the diameter of a circle: 10\r\n"
-                        "The area of the circle is 78.539750\r\n",
-                        full("12.000000", "78.539750"));
-}
-
-// Ctrl-D at a prompt leaves the cursor on the prompt's line; the message starts on a line
-// of its own there. Over pipes standard error gets no such line end (see no_input).
-TEST(AreasConversation, EndOfInputAtAPromptStartsANewLine) {
-    if (!harness::terminal_available())
-        GTEST_SKIP() << "this system cannot open a pseudo-terminal";
-    const harness::Screen s = harness::converse(program, {{length, "\x04"}});
-    EXPECT_FALSE(s.timed_out);
-    EXPECT_EQ(s.shown, length + "\r\nvornask-areas: the input ended before the length\r\n");
-    EXPECT_EQ(s.status, 1);
-}
-
 }  // namespace

@@ -55,12 +55,4 @@ INSTANTIATE_TEST_SUITE_P(ShortInput, Cyclic,
                                                   prompt, ended(3), 1}),
                          dialogue_name);
 
-// On a terminal the prompt is shown before the program waits, and the echoed Enter puts
-// the result on the next line.
-TEST(CyclicConversation, TypedAtThePrompt) {
-    expect_conversation(program, {{prompt, "abcde\n"}},
-                        "Enter 5 characters: abcde\r\nAfter cyclic exchange:\r\nbcdea\r\n",
-                        rotated("bcdea"));
-}
-
 }  // namespace

@@ -206,7 +206,8 @@ bool terminal_available() {
     return true;
 }
 
-Screen converse(const std::string& program, const std::vector<Step>& steps, Console console) {
+Screen converse(const std::string& program, const std::vector<Step>& steps, Console console,
+                const std::vector<std::string>& args) {
     prepare_parent();
     int from_child = -1, to_child = -1;
     pid_t pid = -1;
@@ -219,7 +220,7 @@ Screen converse(const std::string& program, const std::vector<Step>& steps, Cons
             mode.c_lflag |= ICANON | ECHO | ISIG;
             mode.c_oflag |= OPOST | ONLCR;
             tcsetattr(0, TCSANOW, &mode);
-            exec_program(program, {});
+            exec_program(program, args);
         }
         to_child = from_child;
     } else {
@@ -231,7 +232,7 @@ Screen converse(const std::string& program, const std::vector<Step>& steps, Cons
             dup2(in[0], 0);
             dup2(out[1], 1);
             dup2(out[1], 2);
-            exec_program(program, {});
+            exec_program(program, args);
         }
         close(in[0]);
         close(out[1]);

@@ -64,6 +64,6 @@ bool terminal_available();
 // Runs `program` on `console` and types each answer only once its prompt is shown,
 // after everything shown before it. Standard error is shown along with standard output.
 Screen converse(const std::string& program, const std::vector<Step>& steps,
-                Console console = Console::terminal);
+                Console console = Console::terminal, const std::vector<std::string>& args = {});
 
 }  // namespace harness

@@ -109,16 +109,4 @@ INSTANTIATE_TEST_SUITE_P(
                              "vornask-quadratic: the input ended before 'c'\n", 1}),
     dialogue_name);
 
-// On a terminal each prompt is shown before the program waits, and the echoed Enter puts
-// what follows on the next line.
-TEST(QuadraticConversation, TypedAtThePrompts) {
-    expect_conversation(program, {{prompt_a, "1\n"}, {prompt_b, "-3\n"}, {prompt_c, "2\n"}},
-                        "Enter the value of 'a': 1\r\n"
-                        "Enter the value of 'b': -3\r\n"
-                        "Enter the value of 'c': 2\r\n"
-                        "First solution: 2.000000\r\n"
-                        "Second solution: 1.000000\r\n",
-                        solved("2.000000", "1.000000"));
-}
-
 }  // namespace

@@ -248,26 +248,48 @@ const std::string too_long(65536, '9');
 const std::string very_long(4 << 20, '9');
 const std::string area_prompts =
     "Enter the length of the rectangle: Enter the width of the rectangle: ";
+std::string areas_read(const std::string& rectangle, const std::string& circle) {
+    return area_prompts + "The area of the rectangle is " + rectangle +
+           "\nEnter the diameter of a circle: The area of the circle is " + circle + "\n";
+}
+const std::string too_long_for(const std::string& what) {
+    return "vornask-areas: the answer for " + what + " is longer than 65535 bytes\n";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Robustness, LongInput,
     testing::Values(
-        Long{"areas_longest_number", &areas, longest + " 2 4\n",
-             area_prompts + "The area of the rectangle is inf\n"
-                            "Enter the diameter of a circle: The area of the circle is 12.566360\n",
-             "", 0},
+        Long{"areas_longest_number", &areas, longest + " 2 4\n", areas_read("inf", "12.566360"), "",
+             0},
+        // The longest number ends where the input ends, or at any blank: it is read whole.
+        Long{"areas_longest_number_at_the_end", &areas, "1 1 " + longest,
+             areas_read("1.000000", "inf"), "", 0},
+        Long{"areas_longest_number_then_carriage_return", &areas, "1 1 " + longest + "\r",
+             areas_read("1.000000", "inf"), "", 0},
+        Long{"areas_longest_number_then_tab", &areas, "1 1 " + longest + "\t",
+             areas_read("1.000000", "inf"), "", 0},
         // What follows a long number in its word is the next answer, as anywhere.
         Long{"areas_longest_number_then_more", &areas, "2 " + longest + "x\n", area_prompts,
-             "vornask-areas: the number for the width is longer than 65535 bytes\n", 1},
+             too_long_for("the width"), 1},
         Long{"areas_number_too_long", &areas, too_long + " 2 4\n", area_prompts.substr(0, 35),
-             "vornask-areas: the number for the length is longer than 65535 bytes\n", 1},
+             too_long_for("the length"), 1},
+        // A short number that the limit would split is read whole all the same, and is the
+        // answer it belongs to.
+        Long{"areas_short_number_across_the_limit", &areas,
+             std::string(65530, '0') + "-0x1p3 2 1\n", areas_read("-0.000000", "3.141590"), "", 0},
+        Long{"areas_sign_at_the_limit", &areas, std::string(65534, '0') + "-5 2\n",
+             areas_read("-0.000000", "3.141590"), "", 0},
         Long{"areas_word_too_long", &areas, "1 " + std::string(100000, 'x'), area_prompts,
+             "vornask-areas: expected a number for the width, found "
+             "\"xxxxxxxxxxxxxxxxxxxx...\"\n",
+             1},
+        Long{"areas_number_then_a_long_word", &areas, "1" + std::string(70000, 'x'), area_prompts,
              "vornask-areas: expected a number for the width, found "
              "\"xxxxxxxxxxxxxxxxxxxx...\"\n",
              1},
         Long{"quadratic_very_long_number", &quadratic, "1 0 -" + very_long + "\n",
              "Enter the value of 'a': Enter the value of 'b': Enter the value of 'c': ",
-             "vornask-quadratic: the number for 'c' is longer than 65535 bytes\n", 1},
+             "vornask-quadratic: the answer for 'c' is longer than 65535 bytes\n", 1},
         Long{"cyclic_very_long_input", &cyclic, very_long,
              "Enter 5 characters: After cyclic exchange:\n99999\n", "", 0}),
     [](const testing::TestParamInfo<Long>& info) { return std::string(info.param.name); });

@@ -1,0 +1,168 @@
+// Dialogues typed at the prompts, answered only once each prompt is shown: over pipes,
+// as when another program drives the dialogue, and on a pseudo-terminal, where a message
+// must start at the beginning of a screen line and never after a blank one.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+
+namespace {
+
+const std::string cyclic = VORNASK_CYCLIC;
+const std::string areas = VORNASK_AREAS;
+const std::string quadratic = VORNASK_QUADRATIC;
+
+const std::string five = "Enter 5 characters: ";
+const std::string length = "Enter the length of the rectangle: ";
+const std::string width = "Enter the width of the rectangle: ";
+const std::string diameter = "Enter the diameter of a circle: ";
+const std::string prompt_a = "Enter the value of 'a': ";
+const std::string prompt_b = "Enter the value of 'b': ";
+const std::string prompt_c = "Enter the value of 'c': ";
+
+struct Conversation {
+    const char* name;
+    const std::string* program;
+    std::vector<harness::Step> steps;
+    std::string shown;  // everything shown, or on a terminal the whole screen
+    int status;
+    std::string shell = "";  // run through sh -c instead, with $0 the program
+};
+
+void PrintTo(const Conversation& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string conversation_name(const testing::TestParamInfo<Conversation>& info) {
+    return info.param.name;
+}
+
+harness::Screen converse(const Conversation& c, harness::Console console) {
+    if (c.shell.empty())
+        return harness::converse(*c.program, c.steps, console);
+    return harness::converse("/bin/sh", c.steps, console, {"-c", c.shell, *c.program});
+}
+
+// Over pipes nothing is echoed and standard output is fully buffered: a prompt that is not
+// flushed never comes, and the test fails by time-out.
+class OverPipes : public testing::TestWithParam<Conversation> {};
+
+TEST_P(OverPipes, EachPromptComesBeforeTheWait) {
+    const harness::Screen s = converse(GetParam(), harness::Console::pipes);
+    EXPECT_FALSE(s.timed_out);
+    EXPECT_EQ(s.shown, GetParam().shown);
+    EXPECT_EQ(s.status, GetParam().status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogues, OverPipes,
+    testing::Values(
+        Conversation{
+            "cyclic", &cyclic, {{five, "abcde\n"}}, five + "After cyclic exchange:\nbcdea\n", 0},
+        Conversation{"areas",
+                     &areas,
+                     {{length, "3\n"}, {width, "4\n"}, {diameter, "10\n"}},
+                     length + width + "The area of the rectangle is 12.000000\n" + diameter +
+                         "The area of the circle is 78.539750\n",
+                     0},
+        Conversation{"quadratic",
+                     &quadratic,
+                     {{prompt_a, "1\n"}, {prompt_b, "-3\n"}, {prompt_c, "2\n"}},
+                     prompt_a + prompt_b + prompt_c +
+                         "First solution: 2.000000\nSecond solution: 1.000000\n",
+                     0}),
+    conversation_name);
+
+// On a terminal (cooked mode with echo, "\n" shown as "\r\n"), a line end goes before a
+// message only where the cursor is not at the start of a line.
+class OnATerminal : public testing::TestWithParam<Conversation> {};
+
+TEST_P(OnATerminal, MessagesStartALineOfTheirOwn) {
+    if (!harness::terminal_available())
+        GTEST_SKIP() << "this system cannot open a pseudo-terminal";
+    const harness::Screen s = converse(GetParam(), harness::Console::terminal);
+    EXPECT_FALSE(s.timed_out);
+    EXPECT_EQ(s.shown, GetParam().shown);
+    EXPECT_EQ(s.status, GetParam().status);
+}
+
+const char* const not_quadratic = "vornask-quadratic: 'a' must not be zero in a quadratic equation";
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, OnATerminal,
+    testing::Values(
+        // Enter has put the cursor at the start of a line: no blank line before the message.
+        Conversation{"wrong_answer_typed",
+                     &areas,
+                     {{length, "abc\n"}},
+                     length + "abc\r\nvornask-areas: expected a number for the length, found " +
+                         "\"abc\"\r\n",
+                     1},
+        Conversation{
+            "zero_a_typed",
+            &quadratic,
+            {{prompt_a, "0\n"}, {prompt_b, "1\n"}, {prompt_c, "2\n"}},
+            prompt_a + "0\r\n" + prompt_b + "1\r\n" + prompt_c + "2\r\n" + not_quadratic + "\r\n",
+            1},
+        Conversation{"a_line_of_answers",
+                     &quadratic,
+                     {{prompt_a, "0 1 2\n"}},
+                     prompt_a + "0 1 2\r\n" + prompt_b + prompt_c + "\r\n" + not_quadratic + "\r\n",
+                     1},
+        // The width's answer was typed with the length's: the width prompt stands alone.
+        Conversation{"rest_of_a_typed_line",
+                     &areas,
+                     {{length, "3x\n"}},
+                     length + "3x\r\n" + width +
+                         "\r\nvornask-areas: expected a number for the width, found \"x\"\r\n",
+                     1},
+        // Ctrl-D leaves the cursor where it was: on the prompt's line.
+        Conversation{"end_of_input_at_the_first_prompt",
+                     &areas,
+                     {{length, "\x04"}},
+                     length + "\r\nvornask-areas: the input ended before the length\r\n",
+                     1},
+        Conversation{"end_of_input_at_a_later_prompt",
+                     &areas,
+                     {{length, "3\n"}, {width, "\x04"}},
+                     length + "3\r\n" + width + "\r\nvornask-areas: the input ended before the " +
+                         "width\r\n",
+                     1},
+        // Ctrl-D in the middle of a line hands over what was typed, and the cursor stays
+        // after it; a second one ends the input.
+        Conversation{"end_of_input_after_part_of_a_line",
+                     &cyclic,
+                     {{five, "ab\x04"}, {"ab", "\x04"}},
+                     five + "ab\r\nvornask-cyclic: the input ended after 2 of 5 characters\r\n",
+                     1},
+        Conversation{"end_of_input_after_a_whole_line",
+                     &cyclic,
+                     {{five, "ab\n"}, {"\r\n", "\x04"}},
+                     five + "ab\r\nvornask-cyclic: the input ended after 3 of 5 characters\r\n",
+                     1},
+        // Input from a pipe is not echoed: the cursor stands after the width prompt.
+        Conversation{"piped_input_shown_on_the_terminal",
+                     &areas,
+                     {},
+                     length + width + "\r\nvornask-areas: the input ended before the width\r\n",
+                     1,
+                     "printf 3 | \"$0\""},
+        // Standard error in a file: the file holds the message and nothing else (shown on
+        // the terminal, its line end is "\r\n" as every other).
+        Conversation{"errors_to_a_file",
+                     &areas,
+                     {{length, "abc\n"}},
+                     length + "abc\r\n" +
+                         "vornask-areas: expected a number for the length, found \"abc\"\r\n",
+                     0,
+                     "log=$(mktemp) && \"$0\" 2>\"$log\"; status=$?; cat \"$log\"; rm -f \"$log\"; "
+                     "[ $status = 1 ]"}),
+    conversation_name);
+
+}  // namespace
