@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -75,16 +76,18 @@ int wait_status(pid_t pid) {
     return -1;
 }
 
-// Whether the process waits in a read from its standard input.
+// Whether the process waits in a read from its standard input: /proc/PID/syscall shows
+// this machine's number for read, then the descriptor 0.
 bool waits_for_input(pid_t pid) {
-    char path[64], line[256] = "";
+    char path[64], line[256] = "", expected[32];
+    std::snprintf(expected, sizeof expected, "%ld 0x0 ", static_cast<long>(SYS_read));
     std::snprintf(path, sizeof path, "/proc/%d/syscall", static_cast<int>(pid));
     FILE* f = std::fopen(path, "r");
     if (f == nullptr)
         return false;
     const bool got = std::fgets(line, sizeof line, f) != nullptr;
     std::fclose(f);
-    return got && std::strncmp(line, "0 0x0 ", 6) == 0;
+    return got && std::strncmp(line, expected, std::strlen(expected)) == 0;
 }
 
 }  // namespace

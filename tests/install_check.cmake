@@ -1,5 +1,5 @@
 # Installs the build in BUILD to a fresh PREFIX and checks that every file is where users
-# and man(1) look for it: the programs in bin/, runnable, and their manual pages in
+# and man(1) look for it: the programs in bin/, working, and their manual pages in
 # share/man/man1/ (compressed where GZIP names gzip), the licence and changelog in
 # share/doc/vornask/.
 file(REMOVE_RECURSE ${PREFIX})
@@ -10,13 +10,25 @@ set(suffix "")
 if(GZIP)
   set(suffix .gz)
 endif()
-file(WRITE ${PREFIX}/input "abcde")
+# Each installed program gets answers it can use, and must end with status 0 and its
+# results; in a cross build it runs through EMULATOR.
+set(cyclic_input "abcde")
+set(cyclic_output "Enter 5 characters: After cyclic exchange:\nbcdea\n")
+set(areas_input "3 4 10\n")
+set(areas_output "Enter the length of the rectangle: Enter the width of the rectangle: The area of the rectangle is 12.000000\nEnter the diameter of a circle: The area of the circle is 78.539750\n")
+set(quadratic_input "1 -3 2\n")
+set(quadratic_output "Enter the value of 'a': Enter the value of 'b': Enter the value of 'c': First solution: 2.000000\nSecond solution: 1.000000\n")
 foreach(folder_name IN ITEMS cyclic/vornask-cyclic areas/vornask-areas quadratic/vornask-quadratic)
   get_filename_component(name ${folder_name} NAME)
-  execute_process(COMMAND ${PREFIX}/bin/${name} INPUT_FILE ${PREFIX}/input
-    OUTPUT_QUIET ERROR_QUIET RESULT_VARIABLE status)
-  if(NOT status MATCHES "^[01]$")
-    message(FATAL_ERROR "${PREFIX}/bin/${name} does not run: ${status}")
+  get_filename_component(folder ${folder_name} DIRECTORY)
+  file(WRITE ${PREFIX}/input "${${folder}_input}")
+  execute_process(COMMAND ${EMULATOR} ${PREFIX}/bin/${name}${SUFFIX}
+    INPUT_FILE ${PREFIX}/input OUTPUT_VARIABLE output ERROR_VARIABLE errors
+    RESULT_VARIABLE status)
+  string(REPLACE "\r\n" "\n" output "${output}")
+  if(NOT status STREQUAL "0" OR NOT errors STREQUAL "" OR NOT output STREQUAL "${${folder}_output}")
+    message(FATAL_ERROR "${PREFIX}/bin/${name} does not run as it should: status ${status}, "
+                        "output \"${output}\", errors \"${errors}\"")
   endif()
   set(page ${PREFIX}/share/man/man1/${name}.1${suffix})
   if(NOT EXISTS ${page})

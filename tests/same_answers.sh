@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Runs every dialogue of same_answers.txt against the programs of a native build and of a
+# cross build, the latter through the emulator its toolchain names, and fails on any
+# difference in standard output, standard error or exit status. Windows writes text with
+# CR LF line ends, which are folded to LF before the comparison.
+#
+#   same_answers.sh NATIVE_BUILD CROSS_BUILD
+set -euo pipefail
+if [ $# -ne 2 ]; then
+  echo "usage: $0 NATIVE_BUILD CROSS_BUILD" >&2
+  exit 2
+fi
+native=$1 cross=$2
+table="$(dirname "$0")/same_answers.txt"
+
+# The emulator and the system, as the cross build's toolchain file names them.
+toolchain=$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$cross/CMakeCache.txt")
+if [ -z "$toolchain" ]; then
+  echo "$cross is not a cross build: its cache names no toolchain file" >&2
+  exit 2
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cat >"$work/toolchain.cmake" <<'EOF'
+include(${TOOLCHAIN})
+execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${CMAKE_SYSTEM_NAME}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${CMAKE_CROSSCOMPILING_EMULATOR}")
+EOF
+{ read -r system && IFS=';' read -r -a emulator; } < <(cmake -DTOOLCHAIN="$toolchain" -P "$work/toolchain.cmake")
+suffix=
+windows=
+if [ "$system" = Windows ]; then
+  suffix=.exe windows=1
+fi
+
+if [ -n "$windows" ]; then
+  # A Windows of its own for this run, that finds no DLL but its own and says nothing of
+  # itself; it is set up before the first comparison.
+  export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEPATH=
+  printf abcde | "${emulator[@]}" "$cross/vornask-cyclic$suffix" >/dev/null 2>&1 || true
+fi
+
+# Runs one program on the input file; writes out, err and status under the given stem.
+run() {
+  local stem=$1
+  shift
+  local status=0
+  "$@" <"$work/input" >"$stem.out" 2>"$stem.err" || status=$?
+  echo "$status" >"$stem.status"
+}
+
+compared=0 failed=0
+while IFS=$'\t' read -r program input; do
+  case $program in '' | '#'*) continue ;; esac
+  printf '%b' "$input" >"$work/input"
+  run "$work/native" "$native/$program"
+  run "$work/cross" "${emulator[@]}" "$cross/$program$suffix"
+  if [ -n "$windows" ]; then
+    for stream in out err; do
+      sed 's/\r$//' "$work/cross.$stream" >"$work/folded" && mv "$work/folded" "$work/cross.$stream"
+    done
+  fi
+  compared=$((compared + 1))
+  for part in out err status; do
+    if ! cmp -s "$work/native.$part" "$work/cross.$part"; then
+      failed=$((failed + 1))
+      echo "$program with input '$input': the $part differs (< native, > cross)"
+      diff <(od -c "$work/native.$part") <(od -c "$work/cross.$part") | head -n 12 || true
+      break
+    fi
+  done
+done <"$table"
+
+if [ -n "$windows" ] && [ -x "$(dirname "${emulator[0]}")/wineserver" ]; then
+  "$(dirname "${emulator[0]}")/wineserver" -k || true
+fi
+echo "$compared dialogues compared with the native build, $failed differ"
+[ "$compared" -gt 0 ] && [ "$failed" -eq 0 ]
