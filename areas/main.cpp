@@ -25,12 +25,12 @@ int main() {
     console::prompt("Enter the width of the rectangle: ");
     if (!console::read_number(width))
         return console::fail_number(program, "the width");
-    std::printf("The area of the rectangle is %f\n", shown(length * width));
+    console::print("The area of the rectangle is %f\n", shown(length * width));
 
     console::prompt("Enter the diameter of a circle: ");
     if (!console::read_number(diameter))
         return console::fail_number(program, "the diameter");
     radius = diameter / 2.0;
-    std::printf("The area of the circle is %lf\n", shown((3.14159 * radius) * radius));
+    console::print("The area of the circle is %lf\n", shown((3.14159 * radius) * radius));
     return console::finish(program);
 }

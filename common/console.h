@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -71,21 +72,41 @@ inline bool cursor_at_line_start() {
     return !std::feof(stdin) || cursor::input_at_line_start;
 }
 
-// Why the first prompt that failed could not be written. The dialogue goes on, since it
+// Why the first write that failed could not be written. The dialogue goes on, since it
 // may still be of use, and the failure is told at the end, when errno may long have been
 // overwritten.
 inline int write_errno = 0;
+
+// Notes why output failed, the first time it does.
+inline void note_write_error() {
+    if (write_errno == 0 && std::ferror(stdout))
+        write_errno = errno;
+}
 
 // Writes a prompt without a line end and flushes it, so that the user sees it before
 // the program blocks on the read that follows.
 inline void prompt(const char* text) {
     std::fputs(text, stdout);
-    if (std::fflush(stdout) != 0 && write_errno == 0)
-        write_errno = errno;
+    std::fflush(stdout);
+    note_write_error();
     if (terminal(1)) {
         cursor::at_line_start = false;  // no prompt ends in a line end
         cursor::typed = false;
     }
+}
+
+// Writes a result with std::printf's conversions. Where standard output is line-buffered
+// (a terminal), the line is written at once, and a failure is noted for the end.
+#if defined(__GNUC__) && !defined(_WIN32)
+__attribute__((format(printf, 1, 2)))
+#endif
+inline void
+print(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vprintf(format, args);
+    va_end(args);
+    note_write_error();
 }
 
 // Writes "program: message" on standard error and returns the exit status for it. On a

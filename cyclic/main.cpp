@@ -31,7 +31,7 @@ int main() {
     c4 = c5;
     c5 = hold;
 
-    std::fputs("After cyclic exchange:\n", stdout);
-    std::printf("%c%c%c%c%c\n", c1, c2, c3, c4, c5);
+    console::print("After cyclic exchange:\n");
+    console::print("%c%c%c%c%c\n", c1, c2, c3, c4, c5);
     return console::finish(program);
 }

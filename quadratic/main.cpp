@@ -37,11 +37,11 @@ int main() {
 
     const quadratic::Solutions x = quadratic::solve(a, b, c);
     if (x.real) {
-        std::printf("First solution: %lf\n", x.first);
-        std::printf("Second solution: %lf\n", x.second);
+        console::print("First solution: %lf\n", x.first);
+        console::print("Second solution: %lf\n", x.second);
     } else {
-        std::printf("First solution: %f%+fi\n", x.re, x.im);
-        std::printf("Second solution: %f%+fi\n", x.re, -x.im);
+        console::print("First solution: %f%+fi\n", x.re, x.im);
+        console::print("Second solution: %f%+fi\n", x.re, -x.im);
     }
     return console::finish(program);
 }

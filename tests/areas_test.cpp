@@ -22,6 +22,13 @@ std::string full(const std::string& rect, const std::string& circ) {
     return length + width + rectangle(rect) + diameter + circle(circ);
 }
 
+std::string repeated(const std::string& s, int times) {
+    std::string all;
+    while (times-- > 0)
+        all += s;
+    return all;
+}
+
 class Areas : public testing::TestWithParam<Dialogue> {};
 
 TEST_P(Areas, Dialogue) {
@@ -47,11 +54,23 @@ INSTANTIATE_TEST_SUITE_P(
         Dialogue{"halfway_rounds_up_to_even", "0.0234375 1 0\n", full("0.023438", "0.000000"), "",
                  0},
         Dialogue{"negative_values", "-2 3 -4\n", full("-6.000000", "12.566360"), "", 0},
+        // A sign starts the next number, within one word as anywhere.
+        Dialogue{"three_numbers_in_one_word", "2-3-4\n", full("-6.000000", "12.566360"), "", 0},
         Dialogue{"negative_zero", "0 -3 0\n", full("-0.000000", "0.000000"), "", 0},
         Dialogue{"number_forms", "1e3 .5 +2\n", full("500.000000", "3.141590"), "", 0},
         Dialogue{"hex_and_infinity", "0x10 0x1p-1 inf\n", full("8.000000", "inf"), "", 0},
         Dialogue{"large_values_in_fixed_point", "1e20 1 0\n",
-                 full("100000000000000000000.000000", "0.000000"), "", 0}),
+                 full("100000000000000000000.000000", "0.000000"), "", 0},
+        // The radius is squared only after it is halved, so a diameter whose square is beyond
+        // the range still has a finite area.
+        Dialogue{"diameter_squared_beyond_the_range", "1 1 1e154\n",
+                 full("1.000000",
+                      "78539750000000010108621898702795951810771813746852239710603467670820407956"
+                      "05483793767448832192400639315372037175751059753574171965114483379834221688"
+                      "65416206602807942154093462776011258141223274716891147212096735328300104545"
+                      "06672686449137431426858908485277910879093023061648156136820820369629729506"
+                      "822337855488.000000"),
+                 "", 0}),
     dialogue_name);
 
 const std::string ended = "vornask-areas: the input ended before ";
@@ -86,7 +105,12 @@ INSTANTIATE_TEST_SUITE_P(
         Dialogue{"quote_and_backslash_escaped", "a\"b\\c\n", length,
                  not_a_number + "the length, found \"a\\\"b\\\\c\"\n", 1},
         Dialogue{"zero_byte_escaped", std::string("3 \0x", 4), length + width,
-                 not_a_number + "the width, found \"\\000x\"\n", 1}),
+                 not_a_number + "the width, found \"\\000x\"\n", 1},
+        Dialogue{"last_control_byte_escaped", "3 \x1f", length + width,
+                 not_a_number + "the width, found \"\\037\"\n", 1},
+        // Twenty bytes that each take four to show: all of them, and nothing cut.
+        Dialogue{"twenty_escaped_bytes_shown_whole", std::string(20, '\xff'), length,
+                 not_a_number + "the length, found \"" + repeated("\\377", 20) + "\"\n", 1}),
     dialogue_name);
 
 }  // namespace

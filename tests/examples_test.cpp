@@ -100,6 +100,7 @@ TEST_P(ManualPage, ExamplesRunAsShown) {
     const std::string dir = page.path.substr(0, page.path.rfind('/'));
     setenv("PATH", (dir + ":" + std::getenv("PATH")).c_str(), 1);
 
+    int skipped = 0;  // terminal examples, where no pseudo-terminal can be opened
     for (const std::vector<Line>& example : all) {
         ASSERT_GE(example.size(), 2u);
         const Line& first = example[0];
@@ -113,8 +114,10 @@ TEST_P(ManualPage, ExamplesRunAsShown) {
                 if (!example[i].bold.empty())
                     steps.push_back({example[i].before_bold, example[i].bold + "\n"});
             }
-            if (!harness::terminal_available())
-                GTEST_SKIP() << "this system cannot open a pseudo-terminal";
+            if (!harness::terminal_available()) {
+                ++skipped;
+                continue;
+            }
             const harness::Screen s = harness::converse(page.path, steps);
             EXPECT_FALSE(s.timed_out);
             EXPECT_EQ(s.shown, shown);
@@ -128,6 +131,10 @@ TEST_P(ManualPage, ExamplesRunAsShown) {
             EXPECT_EQ(r.out, shown);
         }
     }
+    // The pipelines have run all the same; a failure among them still fails the test.
+    if (skipped > 0)
+        GTEST_SKIP() << skipped << " terminal examples not run: this system cannot open a "
+                     << "pseudo-terminal";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -124,7 +124,8 @@ Result run(const std::string& program, const std::string& input, const Options& 
             const int full = open("/dev/full", O_WRONLY);
             dup2(full, 1);
         } else if (options.out == Stdout::small_file) {
-            const rlimit limit{file_limit, file_limit};
+            const rlim_t size = static_cast<rlim_t>(options.file_limit);
+            const rlimit limit{size, size};
             setrlimit(RLIMIT_FSIZE, &limit);
             signal(SIGXFSZ, SIG_IGN);  // ignored across exec: a write past it fails instead
             dup2(file, 1);

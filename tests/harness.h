@@ -22,18 +22,18 @@ enum class Stdin { bytes, closed };
 enum class Stdout {
     pipe,
     dev_full,    // every write fails with ENOSPC
-    small_file,  // a regular file that may grow to `file_limit` bytes: the writes that
-                 // would go past it fail with EFBIG; `out` holds what the file got
+    small_file,  // a regular file that may grow to `Options::file_limit` bytes: the
+                 // writes that would go past it fail with EFBIG; `out` holds what the
+                 // file got
     full_pipe,   // a pipe in non-blocking mode and already full, so that the first
                  // write fails with EAGAIN; once the program waits for its input, the
                  // test empties the pipe, and later writes get through
 };
-constexpr int file_limit = 20;
-
 struct Options {
     Stdin in = Stdin::bytes;
     Stdout out = Stdout::pipe;
     std::vector<std::string> args;  // command-line arguments after the program name
+    long file_limit = 20;           // for Stdout::small_file
 };
 
 // Runs `program` with `input` on a pipe as its standard input.

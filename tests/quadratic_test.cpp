@@ -33,7 +33,9 @@ INSTANTIATE_TEST_SUITE_P(
         Dialogue{"signed_zeros", "1 0 0\n", solved("0.000000", "-0.000000"), "", 0},
         Dialogue{"signed_zeros_negative_a", "-1 0 0\n", solved("-0.000000", "0.000000"), "", 0},
         // The order follows the sign before the root, not the size.
-        Dialogue{"negative_a_keeps_order", "-1 3 -2\n", solved("1.000000", "2.000000"), "", 0}),
+        Dialogue{"negative_a_keeps_order", "-1 3 -2\n", solved("1.000000", "2.000000"), "", 0},
+        // A sign starts the next number, within one word as anywhere.
+        Dialogue{"three_numbers_in_one_word", "1-2-3\n", solved("3.000000", "-1.000000"), "", 0}),
     dialogue_name);
 
 // Equations where the formula as written loses the solutions: to cancellation, to
@@ -61,6 +63,15 @@ INSTANTIATE_TEST_SUITE_P(
                  solved("1000000.000500+0.008287i", "1000000.000500-0.008287i"), "", 0},
         // The second solution, -1e600, is beyond the range of a double.
         Dialogue{"solution_beyond_the_range", "1e-300 1e300 1\n", solved("-0.000000", "-inf"), "",
+                 0},
+        // The real part of a complex pair from coefficients that were scaled to be solved.
+        Dialogue{"complex_pair_at_the_top_of_the_range", "1e308 1e308 1e308\n",
+                 solved("-0.500000+0.866025i", "-0.500000-0.866025i"), "", 0},
+        // A zero c: the solutions are 0 and -b/a, which here lies beyond the range, and the
+        // zero keeps the sign the formula gives it.
+        Dialogue{"zero_c_solution_beyond_the_range", "4e-324 1e308 0\n", solved("0.000000", "-inf"),
+                 "", 0},
+        Dialogue{"zero_c_far_apart", "-2.7e179 1.1e-120 0\n", solved("-0.000000", "0.000000"), "",
                  0}),
     dialogue_name);
 

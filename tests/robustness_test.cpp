@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "harness.h"
@@ -65,6 +67,10 @@ void expect_sound(const Program& p, const harness::Result& r, const std::string&
         ASSERT_EQ(r.err.rfind(p.name + ": ", 0), 0u) << "stderr: " << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "stderr: " << r.err;
         EXPECT_EQ(r.err.back(), '\n');
+        // Printable ASCII only: no byte of the input reaches the terminal as it is.
+        const auto raw = std::find_if(r.err.begin(), r.err.end() - 1,
+                                      [](unsigned char ch) { return ch < 0x20 || ch >= 0x7f; });
+        EXPECT_EQ(raw, r.err.end() - 1) << "stderr: " << shown(r.err);
     }
 }
 
@@ -175,45 +181,83 @@ TEST_P(Faults, SixtyFourKibOfRandomBytes) {
     expect_sound(GetParam(), harness::run(GetParam().path, input), input);
 }
 
-TEST_P(Faults, StandardOutputOnAFullDevice) {
-    harness::Options full;
-    full.out = harness::Stdout::dev_full;
-    const harness::Result r = harness::run(GetParam().path, "1 2 3 4 5\n", full);
-    EXPECT_FALSE(r.timed_out);
-    EXPECT_EQ(r.err, GetParam().name + ": write error: No space left on device\n");
-    EXPECT_EQ(r.status, 1);
-}
-
-// Output to a file that may not grow past a few bytes: the write that would pass the limit
-// fails, and the program must say so, not end as if all was written.
-TEST_P(Faults, StandardOutputPastAFileSizeLimit) {
-    harness::Options small;
-    small.out = harness::Stdout::small_file;
-    const harness::Result r = harness::run(GetParam().path, "1 2 3 4 5\n", small);
-    EXPECT_FALSE(r.timed_out);
-    EXPECT_EQ(r.out, GetParam().first_prompt.substr(0, harness::file_limit));
-    EXPECT_EQ(r.err, GetParam().name + ": write error: File too large\n");
-    EXPECT_EQ(r.status, 1);
-}
-
-// A write that fails for a while (output to a full non-blocking pipe) loses the prompt;
-// later writes get through, but the run must still not end as if all was written.
-TEST_P(Faults, StandardOutputFailingForAWhile) {
-    if (access("/proc/self/syscall", R_OK) != 0)
-        GTEST_SKIP() << "this system has no /proc/PID/syscall to tell when the program waits";
-    harness::Options full;
-    full.out = harness::Stdout::full_pipe;
-    const harness::Result r = harness::run(GetParam().path, "1 2 3 4 5\n", full);
-    EXPECT_FALSE(r.timed_out);
-    EXPECT_EQ(r.out.find(GetParam().first_prompt), std::string::npos) << r.out;
-    EXPECT_EQ(r.err, GetParam().name + ": write error: Resource temporarily unavailable\n");
-    EXPECT_EQ(r.status, 1);
-}
-
 INSTANTIATE_TEST_SUITE_P(Programs, Faults, testing::Values(cyclic, areas, quadratic),
                          [](const testing::TestParamInfo<Program>& info) {
                              return info.param.name.substr(info.param.name.find('-') + 1);
                          });
+
+// Output that cannot be written, wherever the failure falls: the program must say why,
+// and never end as if all was written. What did get written is the start of the output
+// of a run whose output all got through.
+struct OutputFault {
+    const char* name;
+    harness::Stdout out;
+    long limit;          // Stdout::small_file: bytes the file may hold, or if negative, that
+                         // many fewer than the whole output
+    bool line_buffered;  // standard output line-buffered, as on a terminal
+    std::string reason;
+};
+
+void PrintTo(const OutputFault& f, std::ostream* os) {
+    *os << f.name;
+}
+
+class OutputFaults : public testing::TestWithParam<std::tuple<Program, OutputFault>> {};
+
+TEST_P(OutputFaults, AreReported) {
+    const auto& [p, fault] = GetParam();
+    const std::string input = "1 2 3 4 5\n";
+    harness::Options options;
+    options.out = fault.out;
+    std::string program = p.path;
+    if (fault.line_buffered) {
+        // stdbuf preloads a library of its own, which a sanitizer's runtime must allow.
+        if (access("/usr/bin/stdbuf", X_OK) != 0)
+            GTEST_SKIP() << "this system has no /usr/bin/stdbuf to line-buffer the output";
+        program = "/usr/bin/stdbuf";
+        options.args = {"-oL", p.path};
+        setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+    }
+    if (fault.out == harness::Stdout::full_pipe && access("/proc/self/syscall", R_OK) != 0)
+        GTEST_SKIP() << "this system has no /proc/PID/syscall to tell when the program waits";
+
+    const std::string all = harness::run(p.path, input).out;
+    std::string written;
+    if (fault.out == harness::Stdout::small_file) {
+        options.file_limit =
+            fault.limit >= 0 ? fault.limit : static_cast<long>(all.size()) + fault.limit;
+        written = all.substr(0, static_cast<size_t>(options.file_limit));
+    } else if (fault.out == harness::Stdout::full_pipe) {
+        // The first prompt is lost; once the program waits for its answer, the pipe has
+        // room again, and the rest gets through.
+        written = all.substr(p.first_prompt.size());
+    }
+    const harness::Result r = harness::run(program, input, options);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.out, written);
+    EXPECT_EQ(r.err, p.name + ": write error: " + fault.reason + "\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Robustness, OutputFaults,
+    testing::Combine(
+        testing::Values(cyclic, areas, quadratic),
+        testing::Values(OutputFault{"full_device", harness::Stdout::dev_full, 0, false,
+                                    "No space left on device"},
+                        OutputFault{"file_full_in_the_first_prompt", harness::Stdout::small_file,
+                                    10, false, "File too large"},
+                        OutputFault{"file_full_in_the_last_line", harness::Stdout::small_file, -3,
+                                    false, "File too large"},
+                        OutputFault{"file_full_in_the_last_line_line_buffered",
+                                    harness::Stdout::small_file, -3, true, "File too large"},
+                        // A write that fails for a while: output to a full non-blocking pipe.
+                        OutputFault{"pipe_full_for_a_while", harness::Stdout::full_pipe, 0, false,
+                                    "Resource temporarily unavailable"})),
+    [](const testing::TestParamInfo<std::tuple<Program, OutputFault>>& info) {
+        const std::string& name = std::get<0>(info.param).name;
+        return name.substr(name.find('-') + 1) + "_" + std::get<1>(info.param).name;
+    });
 
 // Long inputs: a number is read whole up to the longest word a read takes, and refused
 // past it; only five bytes are taken by the cyclic exchange, which ends normally while the

@@ -140,6 +140,8 @@ class Exactly {
         mpfr_mul_ui(t_, a_, 2, MPFR_RNDN);
         mpfr_div(x1_, x1_, t_, MPFR_RNDN);
         mpfr_div(x2_, x2_, t_, MPFR_RNDN);
+        if (!real && mpfr_zero_p(x1_))
+            mpfr_set_zero(x1_, 1);  // a zero real part is +0, as printed
     }
     ~Exactly() {
         for (mpfr_t* v : {&a_, &b_, &c_, &d_, &x1_, &x2_, &t_})
@@ -175,12 +177,16 @@ testing::AssertionResult close(const mpfr_t& x, double got) {
     mpfr_inits2(64, lo, hi, static_cast<mpfr_ptr>(nullptr));
     const double nearest = mpfr_get_d(x, MPFR_RNDN);
     testing::AssertionResult result = testing::AssertionSuccess();
-    if (std::isinf(nearest)) {
+    if (mpfr_zero_p(x)) {
+        // An exact zero, with the sign that the formula's own operations give it.
+        if (got != 0.0 || std::signbit(got) != (mpfr_signbit(x) != 0))
+            result = testing::AssertionFailure() << format("expected %a, got %a", nearest, got);
+    } else if (std::isinf(nearest)) {
         if (got != nearest)
             result = testing::AssertionFailure() << format("expected %f, got %a", nearest, got);
     } else {
         // One ulp of x, in the normal range or the subnormal one.
-        const long e = mpfr_zero_p(x) ? -1074 : std::max(mpfr_get_exp(x) - 1, -1022L) - 52;
+        const long e = std::max(mpfr_get_exp(x) - 1, -1022L) - 52;
         mpfr_set_si_2exp(lo, -tolerance, e, MPFR_RNDN);
         mpfr_add(lo, lo, x, MPFR_RNDN);
         mpfr_set_si_2exp(hi, tolerance, e, MPFR_RNDN);
@@ -214,6 +220,33 @@ void expect_exact(double a, double b, double c) {
     }
 }
 
+struct Checked {
+    const char* name;
+    double a, b, c;
+};
+
+void PrintTo(const Checked& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CheckedEquations : public testing::TestWithParam<Checked> {};
+
+TEST_P(CheckedEquations, AreSolvedToAFewUlps) {
+    expect_exact(GetParam().a, GetParam().b, GetParam().c);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, CheckedEquations, testing::Values(
+    // A complex pair with a tiny imaginary part, of coefficients just above 2^-500.
+    Checked{"tiny_complex_pair", -0x1.1244fd7d07e62p-499, -0x1.c704e6f3aefdfp-497,
+            -0x1.797183658e1bep-496},
+    Checked{"complex_pair_at_the_top_of_the_range", 1e308, 1e308, 1e308},
+    // A zero c: the solutions are a zero and -b/a, here beyond the range.
+    Checked{"zero_c_solution_beyond_the_range", 4e-324, 1e308, 0},
+    Checked{"zero_c_far_apart", -2.7e179, 1.1e-120, 0}),
+    [](const testing::TestParamInfo<Checked>& info) { return std::string(info.param.name); });
+// clang-format on
+
 // Raw mt19937_64 output is the same on every platform; the standard distributions are not.
 class Coefficients {
    public:
@@ -223,6 +256,10 @@ class Coefficients {
         const double mantissa = 1.0 + static_cast<double>(rng_() >> 12) * 0x1p-52;
         const double v = std::scalbn(mantissa, lo + static_cast<int>(rng_() % (hi - lo + 1)));
         return rng_() % 2 ? -v : v;
+    }
+    // The same, or zero one time in eight.
+    double any_or_zero(int lo, int hi) {
+        return rng_() % 8 == 0 ? 0.0 : any(lo, hi);
     }
     int exponent(int lo, int hi) {
         return lo + static_cast<int>(rng_() % (hi - lo + 1));
@@ -239,7 +276,8 @@ constexpr int generated = 4000;
 TEST(GeneratedEquations, AnywhereInTheRange) {
     Coefficients gen(1);
     for (int i = 0; i < generated; ++i)
-        expect_exact(gen.any(-1074, 1023), gen.any(-1074, 1023), gen.any(-1074, 1023));
+        expect_exact(gen.any(-1074, 1023), gen.any_or_zero(-1074, 1023),
+                     gen.any_or_zero(-1074, 1023));
 }
 
 // Coefficients whose products b*b and 4ac are of one size, at any scale: real and complex
@@ -253,17 +291,27 @@ TEST(GeneratedEquations, ProductsOfOneSize) {
     }
 }
 
-// Nearly coinciding solutions r and r*(1 + t) for a small t, at any scale: the exact
-// discriminant is tiny beside b*b, and its sign decides between two close real solutions
-// and a complex pair with a tiny imaginary part.
-TEST(GeneratedEquations, NearlyCoincidingSolutions) {
-    Coefficients gen(3);
+// Nearly coinciding solutions r and r*(1 + t) for a small t: the exact discriminant is
+// tiny beside b*b, and its sign decides between two close real solutions and a complex
+// pair with a tiny imaginary part. a and r have binary exponents in the given ranges.
+void expect_nearly_coinciding(unsigned seed, int a_lo, int a_hi, int r_lo, int r_hi) {
+    Coefficients gen(seed);
     for (int i = 0; i < generated; ++i) {
-        const double a = gen.any(-200, 200);
-        const double r = gen.any(-400, 400);
+        const double a = gen.any(a_lo, a_hi);
+        const double r = gen.any(r_lo, r_hi);
         const double s = r * (1.0 + std::fabs(gen.any(-60, -20)));
         expect_exact(a, -a * (r + s), a * r * s);
     }
+}
+
+TEST(GeneratedEquations, NearlyCoincidingSolutions) {
+    expect_nearly_coinciding(3, -200, 200, -400, 400);
+}
+
+// All three coefficients just above 2^-500, where the products are normal numbers but
+// their rounding errors are not: the equation must still be scaled to be solved.
+TEST(GeneratedEquations, NearlyCoincidingSolutionsOfTinyCoefficients) {
+    expect_nearly_coinciding(7, -498, -490, -3, 3);
 }
 
 // What the program printed with the formula as written: the discriminant as
