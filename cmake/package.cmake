@@ -36,10 +36,11 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VORNASK_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "three small interactive console calculators")
 # CPack puts the synopsis first; the extended description follows it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Each program asks for a few values at the console, does one calculation and
-prints the result: vornask-cyclic prints five characters moved one place to
-the left, vornask-areas prints the area of a rectangle and of a circle, and
-vornask-quadratic prints the two solutions of a quadratic equation, complex
-ones included, each right to the six decimals shown.
+prints the result: vornask-cyclic prints five bytes of its input moved one
+place to the left, vornask-areas prints the area of a rectangle and of a
+circle, and vornask-quadratic prints the two solutions of a quadratic
+equation, complex ones included, each within a few units in the last place of
+a double.
 The answers may be typed at the prompts or come from a pipe, and input that
 is not what was asked for is reported in one line on standard error.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -50,4 +51,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# The package holds the programs and their documents; the uninstall list and script are
+# for installs into a prefix.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
 include(CPack)

@@ -1,5 +1,6 @@
 // vornask-quadratic: reads the coefficients a, b and c of a*x^2 + b*x + c = 0 and prints
-// its two solutions by the quadratic formula, each right to the digits shown.
+// its two solutions by the quadratic formula, each within a few units in the last place of
+// a double of the exact solution.
 //
 // The first solution takes the plus sign before the square root and the second the minus
 // sign; they are not ordered by size. A negative discriminant gives two complex conjugate

@@ -1,6 +1,10 @@
 // The two solutions of a*x^2 + b*x + c = 0 by the quadratic formula, computed so that
 // each one is right to within a few units in its last place for every finite a != 0, b
-// and c, while ordinary equations get the very bits that the formula as written gives.
+// and c, while ordinary equations print as the formula as written prints them. Where the
+// coefficients need no scaling and b*b and 4*a*c do not nearly cancel, the discriminant,
+// the parts of a complex pair and the solution whose numerator does not cancel are the
+// formula's own bits; the other solution, computed as 2c over that numerator, may differ
+// from the formula's in its last bit, which shows in six decimals only next to a tie.
 //
 // The formula as written goes wrong in three ways, and each is mended here:
 // - Range: b*b or 4*a*c overflows or underflows although the solutions are ordinary

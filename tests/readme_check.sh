@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Follows README on a fresh machine: bootstraps a minimal Debian root, clones this project
+# into it, and runs the command blocks of README (those fenced as ```sh) there in order,
+# as a new user would: the blocks that are all apt-get lines as root, the others as an
+# ordinary user in a shell of their own, each in the folder where the last one ended.
+# Between the blocks it checks what README says they do: the uninstall leaves nothing of
+# vornask in ~/.local, the package puts working programs in /usr/bin and removing it
+# takes them away. A failing block fails the check.
+#
+# Usage: bash tests/readme_check.sh. It needs root (to bootstrap and enter the root, in
+# a mount namespace of its own, with fresh /proc and /dev/pts mounts and nothing of the
+# host's /dev), debootstrap and the network; where it cannot run, it says why and exits
+# with status 77.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+
+skip() {
+  echo "readme_check skipped: $*"
+  exit 77
+}
+[ "$(id -u)" -eq 0 ] || skip "it needs root to bootstrap a Debian root and enter it"
+command -v debootstrap >/dev/null || skip "debootstrap is not installed"
+command -v unshare >/dev/null || skip "unshare is not installed"
+[ -r /etc/os-release ] || skip "this machine has no /etc/os-release to name its release"
+suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+[ -n "$suite" ] || skip "this machine's /etc/os-release names no release"
+
+# The mirror that this machine's own apt sources name for its release, in the one-line
+# format or the deb822 one.
+mirror=$(
+  {
+    cat /etc/apt/sources.list 2>/dev/null | awk -v suite="$suite" \
+      '$1 == "deb" { for (i = 2; i <= NF; i++) if ($i !~ /^\[/ && $(i + 1) == suite) { print $i; exit } }'
+    for f in /etc/apt/sources.list.d/*.sources; do
+      [ -f "$f" ] || continue
+      awk -v suite="$suite" '
+        /^[ \t]*$/ { if (uri != "" && has) { print uri; exit } uri = ""; has = 0; next }
+        /^URIs:/ { uri = $2 }
+        /^Suites:/ { for (i = 2; i <= NF; i++) if ($i == suite) has = 1 }
+        END { if (uri != "" && has) print uri }' "$f"
+    done
+  } | head -n 1
+)
+[ -n "$mirror" ] || skip "this machine's apt sources name no mirror for $suite"
+
+root=$(mktemp -d /var/tmp/vornask-readme-XXXXXX)
+# The mounts live in the namespace of the unshare below and end with it; the root is
+# removed only once nothing is mounted in it, and never across a file system's edge.
+trap 'if ! grep -q " $root[/ ]" /proc/mounts; then rm -rf --one-file-system "$root"; fi' EXIT
+
+echo "== bootstrapping Debian $suite from $mirror"
+start=$(date +%s)
+unshare -m sh -c 'mount --make-rprivate / && exec debootstrap --variant=minbase "$@"' sh \
+  "$suite" "$root" "$mirror" >"$root.log" 2>&1 || {
+  tail -n 20 "$root.log"
+  rm -f "$root.log"
+  exit 1
+}
+rm -f "$root.log"
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+ln -sf pts/ptmx "$root/dev/ptmx"
+git clone -q "$repo" "$root/srv/vornask"
+
+# README's command blocks, each as one file, in order.
+mkdir "$root/readme"
+awk -v dir="$root/readme" '
+  /^```sh[ \t]*$/ { n++; file = sprintf("%s/%02d.sh", dir, n); inside = 1; next }
+  /^```/ { inside = 0; next }
+  inside { print > file }' "$repo/README.md"
+sed -i 's|<repository URL>|/srv/vornask|g' "$root"/readme/*.sh
+
+# Runs the blocks in the root, in a mount namespace of its own.
+cat >"$root/readme/run" <<'EOF'
+set -eu
+root=$1
+mount --make-rprivate /
+mount -t proc proc "$root/proc"
+mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts "$root/dev/pts"
+as_root() {
+  chroot "$root" env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    DEBIAN_FRONTEND=noninteractive LANG=C.UTF-8 sh -ec "$1"
+}
+as_user() {
+  chroot --userspec=newcomer:newcomer "$root" env -i HOME=/home/newcomer USER=newcomer \
+    LOGNAME=newcomer SHELL=/bin/bash PATH=/usr/local/bin:/usr/bin:/bin:/usr/games \
+    LANG=C.UTF-8 bash -ec "$1"
+}
+as_root 'useradd --create-home --shell /bin/bash newcomer && chown -R newcomer: /srv/vornask'
+echo /home/newcomer >"$root/tmp/readme-cwd"
+chmod 666 "$root/tmp/readme-cwd"
+for block in "$root"/readme/*.sh; do
+  name=/readme/$(basename "$block")
+  echo "== README block $(basename "$block" .sh):"
+  sed 's/^/   /' "$block"
+  if ! grep -qv '^apt-get ' "$block"; then
+    as_root "cd \"\$(cat /tmp/readme-cwd)\"; . $name" </dev/null
+  else
+    # The answers for a program that a block starts.
+    printf '3 4 10\n' | as_user "cd \"\$(cat /tmp/readme-cwd)\"; . $name; pwd >/tmp/readme-cwd"
+  fi
+  # What README says the block does.
+  if grep -q 'uninstall.cmake' "$block"; then
+    left=$(as_user 'find ~/.local -path "*vornask*"')
+    [ -z "$left" ] || { echo "left after the uninstall: $left"; exit 1; }
+  elif grep -q '^apt-get install .*vornask_' "$block"; then
+    as_root 'test "$(printf "3 4 10" | /usr/bin/vornask-areas | tail -n 1)" = "The area of the circle is 78.539750"; man -w vornask-areas'
+  elif grep -q '^apt-get remove .*vornask' "$block"; then
+    as_root '! test -e /usr/bin/vornask-areas'
+  fi
+done
+EOF
+unshare -m sh "$root/readme/run" "$root"
+echo "== README followed on a fresh Debian $suite in $(($(date +%s) - start)) seconds"
