@@ -44,6 +44,7 @@ mirror=$(
 [ -n "$mirror" ] || skip "this machine's apt sources name no mirror for $suite"
 
 root=$(mktemp -d /var/tmp/vornask-readme-XXXXXX)
+chmod 755 "$root"  # the root of the new system, which its users must reach
 # The mounts live in the namespace of the unshare below and end with it; the root is
 # removed only once nothing is mounted in it, and never across a file system's edge.
 trap 'if ! grep -q " $root[/ ]" /proc/mounts; then rm -rf --one-file-system "$root"; fi' EXIT
