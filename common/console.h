@@ -54,6 +54,7 @@ namespace cursor {
 inline bool at_line_start = true;        // after the last prompt shown, or when the program began
 inline bool typed = false;               // a line was typed since then
 inline bool input_at_line_start = true;  // the next byte taken starts a line of input
+inline bool input_ended = false;         // a read met the end of the input
 
 }  // namespace cursor
 
@@ -69,7 +70,7 @@ inline void took(int ch) {
 inline bool cursor_at_line_start() {
     if (!cursor::typed)
         return cursor::at_line_start;
-    return !std::feof(stdin) || cursor::input_at_line_start;
+    return !cursor::input_ended || cursor::input_at_line_start;
 }
 
 // Why the first write that failed could not be written. The dialogue goes on, since it
@@ -139,7 +140,12 @@ inline int fail_read(const char* program, const char* expected) {
 namespace word {
 
 // The longest answer read at once; a number that runs past it is refused.
-constexpr int limit = 65535;
+#define VORNASK_WORD_LIMIT 65535
+#define VORNASK_TEXT(x) #x
+#define VORNASK_NUMBER_TEXT(x) VORNASK_TEXT(x)
+constexpr int limit = VORNASK_WORD_LIMIT;
+// The conversion that reads a word from its start, up to the limit.
+constexpr char whole_word[] = "%" VORNASK_NUMBER_TEXT(VORNASK_WORD_LIMIT) "[^ \t\n\v\f\r]%n";
 
 inline char text[limit + 1];
 inline int start = 0, end = 0;  // the unread rest of the word: text[start, end)
@@ -153,17 +159,23 @@ inline bool blank(int ch) {
 
 // Reads on in the word, after text[0, end), as far as the limit allows.
 inline void fill() {
-    char format[32];
-    std::snprintf(format, sizeof format, "%%%d[^ \t\n\v\f\r]%%n", limit - end);
+    char rest[32];
+    if (end > 0)
+        std::snprintf(rest, sizeof rest, "%%%d[^ \t\n\v\f\r]%%n", limit - end);
     int taken = 0;
-    if (std::scanf(format, word::text + end, &taken) == 1)
+    if (std::scanf(end == 0 ? whole_word : rest, word::text + end, &taken) == 1)
         end += taken;
-    // Short of the limit the word ended at a blank or at the end of the input.
+    // Short of the limit the word ended at a blank or at the end of the input. Which one
+    // is told by the next byte, which is there to be taken at once: the blank that ended
+    // the word, put back, or the end of the input, which stays ended. On a terminal that
+    // tells where the cursor stands.
     cut = false;
-    if (end == limit) {
+    if (end == limit || terminal(0)) {
         const int next = std::getc(stdin);
         std::ungetc(next, stdin);
-        cut = next != EOF && !blank(next);
+        if (next == EOF)
+            cursor::input_ended = true;
+        cut = end == limit && next != EOF && !blank(next);
     }
 }
 
@@ -178,8 +190,10 @@ inline bool read_number(double& value) {
         int ch;
         while ((ch = std::getc(stdin)) != EOF && word::blank(ch))
             took(ch);
-        if (ch == EOF)
+        if (ch == EOF) {
+            cursor::input_ended = true;
             return false;
+        }
         took(ch);
         std::ungetc(ch, stdin);
         word::start = word::end = 0;

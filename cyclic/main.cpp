@@ -18,6 +18,7 @@ int main() {
     for (int i = 0; i < got; ++i)
         console::took(static_cast<unsigned char>(*cells[i]));
     if (got != 5) {
+        console::cursor::input_ended = true;
         char message[64];
         std::snprintf(message, sizeof message, "the input ended after %d of 5 characters",
                       got > 0 ? got : 0);

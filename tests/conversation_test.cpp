@@ -141,6 +141,18 @@ INSTANTIATE_TEST_SUITE_P(
                      {{five, "ab\x04"}, {"ab", "\x04"}},
                      five + "ab\r\nvornask-cyclic: the input ended after 2 of 5 characters\r\n",
                      1},
+        Conversation{"wrong_answer_then_end_of_input",
+                     &areas,
+                     {{length, "abc\x04"}, {"abc", "\x04"}},
+                     length + "abc\r\nvornask-areas: expected a number for the length, found " +
+                         "\"abc\"\r\n",
+                     1},
+        Conversation{
+            "zero_a_then_end_of_input",
+            &quadratic,
+            {{prompt_a, "0\n"}, {prompt_b, "1\n"}, {prompt_c, "2\x04"}, {"2", "\x04"}},
+            prompt_a + "0\r\n" + prompt_b + "1\r\n" + prompt_c + "2\r\n" + not_quadratic + "\r\n",
+            1},
         Conversation{"end_of_input_after_a_whole_line",
                      &cyclic,
                      {{five, "ab\n"}, {"\r\n", "\x04"}},

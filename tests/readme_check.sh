@@ -104,7 +104,7 @@ for block in "$root"/readme/*.sh; do
     left=$(as_user 'find ~/.local -path "*vornask*"')
     [ -z "$left" ] || { echo "left after the uninstall: $left"; exit 1; }
   elif grep -q '^apt-get install .*vornask_' "$block"; then
-    as_root 'test "$(printf "3 4 10" | /usr/bin/vornask-areas | tail -n 1)" = "The area of the circle is 78.539750"; man -w vornask-areas'
+    as_root 'test "$(printf "3 4 10" | /usr/bin/vornask-areas | tail -n 1)" = "Enter the diameter of a circle: The area of the circle is 78.539750"; man -w vornask-areas'
   elif grep -q '^apt-get remove .*vornask' "$block"; then
     as_root '! test -e /usr/bin/vornask-areas'
   fi
