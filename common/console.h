@@ -144,8 +144,10 @@ namespace word {
 #define VORNASK_TEXT(x) #x
 #define VORNASK_NUMBER_TEXT(x) VORNASK_TEXT(x)
 constexpr int limit = VORNASK_WORD_LIMIT;
+// The bytes of a word, and how many were read: "%" and the room for them go before it.
+#define VORNASK_WORD_BYTES "[^ \t\n\v\f\r]%n"
 // The conversion that reads a word from its start, up to the limit.
-constexpr char whole_word[] = "%" VORNASK_NUMBER_TEXT(VORNASK_WORD_LIMIT) "[^ \t\n\v\f\r]%n";
+constexpr char whole_word[] = "%" VORNASK_NUMBER_TEXT(VORNASK_WORD_LIMIT) VORNASK_WORD_BYTES;
 
 inline char text[limit + 1];
 inline int start = 0, end = 0;  // the unread rest of the word: text[start, end)
@@ -161,7 +163,7 @@ inline bool blank(int ch) {
 inline void fill() {
     char rest[32];
     if (end > 0)
-        std::snprintf(rest, sizeof rest, "%%%d[^ \t\n\v\f\r]%%n", limit - end);
+        std::snprintf(rest, sizeof rest, "%%%d%s", limit - end, VORNASK_WORD_BYTES);
     int taken = 0;
     if (std::scanf(end == 0 ? whole_word : rest, word::text + end, &taken) == 1)
         end += taken;

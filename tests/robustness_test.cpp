@@ -216,7 +216,10 @@ TEST_P(OutputFaults, AreReported) {
             GTEST_SKIP() << "this system has no /usr/bin/stdbuf to line-buffer the output";
         program = "/usr/bin/stdbuf";
         options.args = {"-oL", p.path};
-        setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string asan_options =
+            std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0";
+        setenv("ASAN_OPTIONS", asan_options.c_str(), 1);
     }
     if (fault.out == harness::Stdout::full_pipe && access("/proc/self/syscall", R_OK) != 0)
         GTEST_SKIP() << "this system has no /proc/PID/syscall to tell when the program waits";
