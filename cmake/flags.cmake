@@ -7,7 +7,9 @@ include(CheckLinkerFlag)
 include(CheckPIESupported)
 
 # Every floating-point operation is rounded on its own, exactly as written: no fused
-# multiply-add and nothing that trades exactness for speed.
+# multiply-add and nothing that trades exactness for speed. Printed results such as
+# 78.539750 depend on it, and so does the quadratic solver's exact product (Dekker's, in
+# quadratic/solve.h), whose error terms are exact only when no step is fused.
 if(MSVC)
   add_compile_options(/W4 /fp:precise)
   if(VORNASK_WERROR)
@@ -28,7 +30,8 @@ endif()
 # Arithmetic in double precision, each operation rounded to double: a target that keeps
 # intermediate results in wider registers (32-bit x86 with the x87 unit) computes in SSE2
 # instead, and a build that would still carry excess precision stops here rather than
-# print wrong answers.
+# print wrong answers. Dekker's exact product in the quadratic solver needs it too: with
+# x87 arithmetic its split and its error terms are rounded twice, and are no longer exact.
 set(vornask_eval_check "#include <cfloat>
 #if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0
 #error arithmetic in excess precision

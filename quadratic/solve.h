@@ -16,8 +16,8 @@
 // - Cancellation in -b +- sqrt(d): the solution whose numerator cancels is computed as
 //   2c divided by the other numerator (the product of the solutions is c/a).
 // - Cancellation in b*b - 4*a*c, for nearly coinciding solutions: the exact rounding
-//   errors of both products are added back, so that the discriminant is right, sign and
-//   all, even where it is tiny beside b*b.
+//   errors of both products (from Dekker's product, not a runtime fma) are added back, so
+//   that the discriminant is right, sign and all, even where it is tiny beside b*b.
 #pragma once
 
 #include <algorithm>
@@ -54,6 +54,21 @@ inline double quotient(double x, double y, int e) {
     return std::scalbn(std::scalbn(x, -ex) / std::scalbn(y, -ey), ex - ey + e);
 }
 
+// The rounding error of the product x*y that rounded to p: x*y - p, exactly, by Dekker's
+// product with Veltkamp's split, so that it is the same on every machine (a C runtime's
+// fma need not be exact; MinGW-w64's is not). Each of x and y is split into two halves of
+// at most 26 bits (by 2^27 + 1), whose four products are exact and sum to x*y. That holds
+// with every operation rounded on its own to a double, as the build sets it, and where
+// nothing overflows or underflows: here x and y lie between 2^-402 and 2^402 or are zero,
+// so the split stays below 2^430 and every partial product above 2^-910.
+inline double product_error(double x, double y, double p) {
+    constexpr double splitter = 134217729.0;  // 2^27 + 1
+    const double tx = splitter * x, ty = splitter * y;
+    const double xh = tx - (tx - x), xl = x - xh;
+    const double yh = ty - (ty - y), yl = y - yh;
+    return ((xh * yh - p) + xh * yl + xl * yh) + xl * yl;
+}
+
 // The discriminant b*b - 4*a*c of coefficients scaled near 1: as written, unless the two
 // products cancel so far that their difference keeps less than a third of their sum.
 inline double discriminant(double a, double b, double c) {
@@ -62,11 +77,11 @@ inline double discriminant(double a, double b, double c) {
     const double d = p - q;
     if (!(q > 0.0 && 3.0 * std::fabs(d) < p + q))
         return d;
-    // Here q/2 <= p <= 2q, so p - q is exact, and fma gives the products' exact rounding
-    // errors: b*b - 4*a*c == (p - q) + (ep - eq). Summed so, the result is within two units
-    // in its last place, however small beside b*b.
-    const double ep = std::fma(b, b, -p);
-    const double eq = std::fma(4.0 * a, c, -q);
+    // Here q/2 <= p <= 2q, so p - q is exact, and b*b - 4*a*c == (p - q) + (ep - eq) with
+    // the products' exact rounding errors. Summed so, the result is within two units in its
+    // last place, however small beside b*b.
+    const double ep = product_error(b, b, p);
+    const double eq = product_error(4.0 * a, c, q);
     return d + (ep - eq);
 }
 

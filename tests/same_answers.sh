@@ -1,13 +1,23 @@
 #!/usr/bin/env bash
 # Runs every dialogue of same_answers.txt against the programs of a native build and of a
 # cross build, the latter through the emulator its toolchain names, and fails on any
-# difference in standard output, standard error or exit status. Windows writes text with
-# CR LF line ends, which are folded to LF before the comparison.
+# difference in standard output, standard error or exit status. Then it builds the
+# solver's bit printer (the target vornask-solver-bits) in both, runs it, and fails on
+# the first line where the cross build's bits differ, printing it. Windows writes text
+# with CR LF line ends, which are folded to LF before the comparison.
 #
-#   same_answers.sh NATIVE_BUILD CROSS_BUILD
+#   same_answers.sh [--solver-only] NATIVE_BUILD CROSS_BUILD
+#
+# --solver-only compares the solver's bits alone, for a build whose C library still reads
+# some answers otherwise.
 set -euo pipefail
+solver_only=
+if [ "${1:-}" = --solver-only ]; then
+  solver_only=1
+  shift
+fi
 if [ $# -ne 2 ]; then
-  echo "usage: $0 NATIVE_BUILD CROSS_BUILD" >&2
+  echo "usage: $0 [--solver-only] NATIVE_BUILD CROSS_BUILD" >&2
   exit 2
 fi
 native=$1 cross=$2
@@ -52,6 +62,7 @@ run() {
 compared=0 failed=0
 while IFS=$'\t' read -r program input; do
   case $program in '' | '#'*) continue ;; esac
+  [ -z "$solver_only" ] || continue
   printf '%b' "$input" >"$work/input"
   run "$work/native" "$native/$program"
   run "$work/cross" "${emulator[@]}" "$cross/$program$suffix"
@@ -71,8 +82,26 @@ while IFS=$'\t' read -r program input; do
   done
 done <"$table"
 
+echo "$compared dialogues compared with the native build, $failed differ"
+
+# The solver's answers in bits, over every equation the printer makes.
+for build in "$native" "$cross"; do
+  cmake --build "$build" --target vornask-solver-bits >/dev/null
+done
+"$native/vornask-solver-bits" >"$work/native.bits" 2>/dev/null
+"${emulator[@]}" "$cross/vornask-solver-bits$suffix" 2>/dev/null | tr -d '\r' >"$work/cross.bits"
+equations=$(wc -l <"$work/native.bits")
+if ! where=$(cmp "$work/native.bits" "$work/cross.bits" 2>&1); then
+  failed=$((failed + 1))
+  line=$(sed -n 's/.*line \([0-9]*\).*/\1/p' <<<"$where")
+  echo "the solver's bits differ from line ${line:-?} of $equations: $where"
+  echo "  native: $(sed -n "${line:-1}p" "$work/native.bits")"
+  echo "  cross:  $(sed -n "${line:-1}p" "$work/cross.bits")"
+else
+  echo "$equations equations solved to the same bits as the native build"
+fi
+
 if [ -n "$windows" ] && [ -x "$(dirname "${emulator[0]}")/wineserver" ]; then
   "$(dirname "${emulator[0]}")/wineserver" -k || true
 fi
-echo "$compared dialogues compared with the native build, $failed differ"
-[ "$compared" -gt 0 ] && [ "$failed" -eq 0 ]
+{ [ "$compared" -gt 0 ] || [ -n "$solver_only" ]; } && [ "$equations" -ge 100000 ] && [ "$failed" -eq 0 ]

@@ -107,7 +107,22 @@ INSTANTIATE_TEST_SUITE_P(Table, ExactSolutions, testing::Values(
     // Roots (R-2) +- i of 3x^2 - 6(R-2)x + 3((R-2)^2 + 1): the exact discriminant is -36,
     // far below the rounding of b*b and 4ac.
     Exact{"complex_nearly_coinciding", 3, -6 * (R - 2), 3 * ((R - 2) * (R - 2) + 1), false, R - 2,
-          1}),
+          1},
+    // The same equations moved by powers of two to the edges where the solver starts to
+    // scale: every coefficient between 2^-400 and 2^400 (solved as it is, the products'
+    // errors from the split of coefficients up to 2^400), or one of them just outside.
+    Exact{"nearly_coinciding_roots_just_below_2_to_the_400", 0x1p347, -(2 * R + 1) * 0x1p347,
+          (R * R + R) * 0x1p347, true, R + 1, R},
+    Exact{"nearly_coinciding_roots_just_above_2_to_the_400", 0x1p348, -(2 * R + 1) * 0x1p348,
+          (R * R + R) * 0x1p348, true, R + 1, R},
+    Exact{"nearly_coinciding_roots_just_above_2_to_the_minus_400", 0x1p-399, -(2 * R + 1) * 0x1p-399,
+          (R * R + R) * 0x1p-399, true, R + 1, R},
+    Exact{"nearly_coinciding_roots_just_below_2_to_the_minus_400", 0x1p-400, -(2 * R + 1) * 0x1p-400,
+          (R * R + R) * 0x1p-400, true, R + 1, R},
+    Exact{"complex_nearly_coinciding_just_below_2_to_the_400", 0x3p344, -6 * (R - 2) * 0x1p344,
+          3 * ((R - 2) * (R - 2) + 1) * 0x1p344, false, R - 2, 1},
+    Exact{"complex_nearly_coinciding_just_above_2_to_the_minus_400", 0x3p-400,
+          -6 * (R - 2) * 0x1p-400, 3 * ((R - 2) * (R - 2) + 1) * 0x1p-400, false, R - 2, 1}),
     [](const testing::TestParamInfo<Exact>& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -243,7 +258,11 @@ INSTANTIATE_TEST_SUITE_P(Table, CheckedEquations, testing::Values(
     Checked{"complex_pair_at_the_top_of_the_range", 1e308, 1e308, 1e308},
     // A zero c: the solutions are a zero and -b/a, here beyond the range.
     Checked{"zero_c_solution_beyond_the_range", 4e-324, 1e308, 0},
-    Checked{"zero_c_far_apart", -2.7e179, 1.1e-120, 0}),
+    Checked{"zero_c_far_apart", -2.7e179, 1.1e-120, 0},
+    // A complex pair whose imaginary part needs the exact rounding error of b*b and 4ac:
+    // +-275495.332483, which an fma that is not exact gets wrong in the fourth decimal.
+    Checked{"complex_pair_of_nearly_cancelling_products", -8.464893240430904e-18,
+            -0.00026762683623820767, -2115328611.9656494}),
     [](const testing::TestParamInfo<Checked>& info) { return std::string(info.param.name); });
 // clang-format on
 
