@@ -76,6 +76,51 @@ function(vornask_check_hardening result)
     FAIL_REGEX "unrecognized" "not supported" "unknown" "ignored" "warning:")
 endfunction()
 
+# Whether _FORTIFY_SOURCE=2 really checks calls here: a C library may take the macro and
+# still have no checking variants (musl has none). A program whose memcpy and printf the
+# compiler cannot resolve on its own is built with it, and the built program must call
+# __memcpy_chk or __printf_chk by those very names (glibc has both, MinGW-w64's libssp
+# the first). Sets VORNASK_FORTIFIES in the cache.
+function(vornask_check_fortify)
+  if(DEFINED CACHE{VORNASK_FORTIFIES})
+    return()
+  endif()
+  set(dir ${PROJECT_BINARY_DIR}/CMakeFiles/vornask-fortify)
+  file(WRITE ${dir}/check.cpp "#undef _FORTIFY_SOURCE
+#define _FORTIFY_SOURCE 2
+#include <cstdio>
+#include <cstring>
+int main(int argc, char** argv) {
+    char buffer[16];
+    std::memcpy(buffer, argv[0], std::strlen(argv[0]));
+    std::printf(\"%d %.3s\\n\", argc, buffer);
+    return 0;
+}
+")
+  # Linked as the programs are, with the hardening flags chosen so far: MinGW-w64's
+  # checking variants come with the stack protector's library.
+  get_directory_property(link_options LINK_OPTIONS)
+  try_compile(built ${dir}/build SOURCES ${dir}/check.cpp
+    COMPILE_DEFINITIONS -O2 LINK_OPTIONS ${link_options}
+    COPY_FILE ${dir}/check COPY_FILE_ERROR copy_error)
+  set(fortifies OFF)
+  set(why "the check program does not build with it")
+  if(built AND NOT copy_error)
+    file(STRINGS ${dir}/check names REGEX "^__(memcpy|printf)_chk(@.*)?$")
+    list(TRANSFORM names REPLACE "@.*" "")
+    list(REMOVE_DUPLICATES names)
+    if(names)
+      set(fortifies ON)
+      list(JOIN names " and " called)
+      set(why "calls go to ${called}")
+    else()
+      set(why "the C library has no checking variants of memcpy and printf")
+    endif()
+  endif()
+  message(STATUS "Fortified library calls (_FORTIFY_SOURCE=2): ${fortifies}: ${why}")
+  set(VORNASK_FORTIFIES ${fortifies} CACHE INTERNAL "_FORTIFY_SOURCE=2 checks library calls")
+endfunction()
+
 function(vornask_compile_flag flag)
   string(MAKE_C_IDENTIFIER "VORNASK_HAS${flag}" result)
   vornask_check_hardening(${result} ${flag})
@@ -100,8 +145,8 @@ if(NOT MSVC)
   # Fortified library calls need optimisation; the sanitizers check those calls themselves.
   # A compiler that fortifies on its own may use another level: this one holds.
   if(NOT VORNASK_SANITIZE)
-    vornask_check_hardening(VORNASK_HAS_FORTIFY_SOURCE -O2 -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2)
-    if(VORNASK_HAS_FORTIFY_SOURCE)
+    vornask_check_fortify()
+    if(VORNASK_FORTIFIES)
       add_compile_options("$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
     endif()
   endif()

@@ -59,6 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
         Dialogue{"negative_zero", "0 -3 0\n", full("-0.000000", "0.000000"), "", 0},
         Dialogue{"number_forms", "1e3 .5 +2\n", full("500.000000", "3.141590"), "", 0},
         Dialogue{"hex_and_infinity", "0x10 0x1p-1 inf\n", full("8.000000", "inf"), "", 0},
+        // Infinity times zero is not a number, whose sign differs between processors: it
+        // always shows as nan (x86-64's own would print -nan).
+        Dialogue{"not_a_number_area", "inf 0 1\n", full("nan", "0.785397"), "", 0},
         Dialogue{"large_values_in_fixed_point", "1e20 1 0\n",
                  full("100000000000000000000.000000", "0.000000"), "", 0},
         // The radius is squared only after it is halved, so a diameter whose square is beyond

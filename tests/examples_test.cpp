@@ -8,7 +8,10 @@
 // output and standard error, as the terminal shows them) is the lines.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -90,15 +93,27 @@ std::vector<std::vector<Line>> examples(const std::string& source) {
     return found;
 }
 
+// The PATH the tests were given, or the system's default where none is set.
+std::string search_path() {
+    if (const char* path = std::getenv("PATH"))
+        return path;
+    std::string standard(confstr(_CS_PATH, nullptr, 0), '\0');
+    if (!standard.empty())
+        confstr(_CS_PATH, &standard[0], standard.size());
+    standard.resize(std::strlen(standard.c_str()));
+    return standard;
+}
+
 class ManualPage : public testing::TestWithParam<Page> {};
 
 TEST_P(ManualPage, ExamplesRunAsShown) {
     const Page& page = GetParam();
     const std::vector<std::vector<Line>> all = examples(page.source);
     ASSERT_FALSE(all.empty()) << page.source << " has no examples";
-    // The pipelines find the built programs first.
+    // The pipelines find the built programs first, then what the PATH (or, where none is
+    // set, the system's standard search path) finds.
     const std::string dir = page.path.substr(0, page.path.rfind('/'));
-    setenv("PATH", (dir + ":" + std::getenv("PATH")).c_str(), 1);
+    setenv("PATH", (dir + ":" + search_path()).c_str(), 1);
 
     int skipped = 0;  // terminal examples, where no pseudo-terminal can be opened
     for (const std::vector<Line>& example : all) {

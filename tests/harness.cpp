@@ -1,5 +1,7 @@
 #include "harness.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -36,16 +38,31 @@ void prepare_parent() {
     (void)done;
 }
 
-// In the child, just before exec: signals as a program normally starts with them.
-[[noreturn]] void exec_program(const std::string& program, const std::vector<std::string>& args) {
-    signal(SIGPIPE, SIG_DFL);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
+// The argument vector of a program and its arguments, made before fork: between fork and
+// exec the child of a threaded process may only make calls that allocate nothing.
+class Command {
+   public:
+    Command(const std::string& program, const std::vector<std::string>& args) {
+        argv_.push_back(const_cast<char*>(program.c_str()));
+        for (const std::string& arg : args)
+            argv_.push_back(const_cast<char*>(arg.c_str()));
+        argv_.push_back(nullptr);
+    }
+    // In the child, just before exec: signals as a program normally starts with them.
+    [[noreturn]] void exec() const {
+        signal(SIGPIPE, SIG_DFL);
+        execv(argv_[0], argv_.data());
+        _exit(127);
+    }
+
+   private:
+    std::vector<char*> argv_;
+};
+
+// Fails the test with what could not be done and why; the process was never started.
+Result could_not(const char* what) {
+    ADD_FAILURE() << "the test could not " << what << ": " << std::strerror(errno);
+    return Result{};
 }
 
 int remaining_ms(Clock::time_point deadline) {
@@ -94,9 +111,10 @@ bool waits_for_input(pid_t pid) {
 
 Result run(const std::string& program, const std::string& input, const Options& options) {
     prepare_parent();
+    const Command command(program, options.args);
     int in[2], out[2], err[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
-        std::abort();
+        return could_not("make pipes");
 
     // A full pipe: filled in blocks, then byte by byte, until not one more byte fits.
     size_t filled = 0;
@@ -114,11 +132,18 @@ Result run(const std::string& program, const std::string& input, const Options& 
         char name[] = "/tmp/vornask-out-XXXXXX";
         file = mkostemp(name, O_CLOEXEC);
         if (file < 0)
-            std::abort();
+            return could_not("make a file for standard output");
         unlink(name);
     }
 
     const pid_t pid = fork();
+    if (pid < 0) {
+        const Result failed = could_not("start the program (fork)");
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1], file})
+            if (fd >= 0)
+                close(fd);
+        return failed;
+    }
     if (pid == 0) {
         if (options.out == Stdout::dev_full) {
             const int full = open("/dev/full", O_WRONLY);
@@ -137,7 +162,7 @@ Result run(const std::string& program, const std::string& input, const Options& 
             close(0);
         else
             dup2(in[0], 0);
-        exec_program(program, options.args);
+        command.exec();
     }
     close(in[0]);
     close(out[1]);
@@ -213,6 +238,7 @@ bool terminal_available() {
 Screen converse(const std::string& program, const std::vector<Step>& steps, Console console,
                 const std::vector<std::string>& args) {
     prepare_parent();
+    const Command command(program, args);
     int from_child = -1, to_child = -1;
     pid_t pid = -1;
     if (console == Console::terminal) {
@@ -224,27 +250,36 @@ Screen converse(const std::string& program, const std::vector<Step>& steps, Cons
             mode.c_lflag |= ICANON | ECHO | ISIG;
             mode.c_oflag |= OPOST | ONLCR;
             tcsetattr(0, TCSANOW, &mode);
-            exec_program(program, args);
+            command.exec();
         }
         to_child = from_child;
     } else {
         int in[2], out[2];
-        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
-            std::abort();
+        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) {
+            could_not("make pipes");
+            return Screen{};
+        }
         pid = fork();
         if (pid == 0) {
             dup2(in[0], 0);
             dup2(out[1], 1);
             dup2(out[1], 2);
-            exec_program(program, args);
+            command.exec();
         }
         close(in[0]);
         close(out[1]);
         to_child = in[1];
         from_child = out[0];
     }
-    if (pid < 0)
-        std::abort();
+    if (pid < 0) {
+        could_not(console == Console::terminal ? "start the program on a pseudo-terminal"
+                                               : "start the program (fork)");
+        if (to_child >= 0 && to_child != from_child)
+            close(to_child);
+        if (from_child >= 0)
+            close(from_child);
+        return Screen{};
+    }
 
     Screen screen;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(time_limit_ms);

@@ -77,4 +77,101 @@ endif()
 if(NOT EXISTS ${PREFIX}-elsewhere/bin/vornask-areas${SUFFIX})
   message(FATAL_ERROR "the uninstall took files from another prefix")
 endif()
-file(REMOVE_RECURSE ${PREFIX} ${PREFIX}-work ${PREFIX}-elsewhere)
+file(REMOVE_RECURSE ${PREFIX}-elsewhere)
+
+# The uninstall, one row a case, each on a fresh install in its own prefix. Beside each
+# prefix lies a real file of someone else's, which no row may remove.
+set(outside ${PREFIX}-outside)
+file(REMOVE_RECURSE ${outside})
+file(WRITE ${outside}/victim "not vornask's")
+
+# Installs into `prefix` afresh and lists in `files_var` what is in it.
+function(fresh_install prefix files_var)
+  file(REMOVE_RECURSE ${prefix})
+  execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix}
+    OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+  file(GLOB_RECURSE files RELATIVE ${prefix} ${prefix}/*)
+  set(${files_var} ${files} PARENT_SCOPE)
+endfunction()
+
+# Runs the uninstall script of `prefix`; sets `status` and `output` in the caller.
+macro(uninstall prefix)
+  execute_process(COMMAND ${CMAKE_COMMAND} -P ${prefix}/share/vornask/uninstall.cmake
+    RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+endmacro()
+
+# A list with a name that leads out of the prefix is refused with a message before
+# anything is removed. The name comes after the real ones, so that an uninstall that
+# checked each name only as it came to it would already have removed files.
+file(RELATIVE_PATH up ${PREFIX}-row ${outside}/victim)  # ../<name>-outside/victim
+foreach(row IN ITEMS absolute drive dotdot empty)
+  set(prefix ${PREFIX}-row)
+  fresh_install(${prefix} before)
+  set(list_file ${prefix}/share/vornask/installed-files)
+  file(READ ${list_file} names)
+  if(row STREQUAL "absolute")
+    set(bad "${outside}/victim")
+  elseif(row STREQUAL "drive")
+    set(bad "C:/victim")
+  elseif(row STREQUAL "dotdot")
+    set(bad "${up}")
+  else()
+    set(bad "")  # an empty line
+  endif()
+  file(WRITE ${list_file} "${names}${bad}\n")
+  uninstall(${prefix})
+  file(GLOB_RECURSE after RELATIVE ${prefix} ${prefix}/*)
+  if(status EQUAL 0 OR NOT output MATCHES "nothing was removed" OR NOT after STREQUAL before
+     OR NOT EXISTS ${outside}/victim)
+    message(FATAL_ERROR "the uninstall of a list naming \"${bad}\" (${row}) gave status "
+                        "${status} and \"${output}\"; the prefix holds \"${after}\", not "
+                        "\"${before}\"")
+  endif()
+endforeach()
+
+# A file of ours that became a symbolic link, dangling or to someone else's file: the link
+# goes, and nothing it points at.
+set(prefix ${PREFIX}-row)
+fresh_install(${prefix} before)
+file(REMOVE ${prefix}/bin/vornask-cyclic${SUFFIX} ${prefix}/share/doc/vornask/copyright)
+file(CREATE_LINK ${outside}/gone ${prefix}/bin/vornask-cyclic${SUFFIX} SYMBOLIC)
+file(CREATE_LINK ${outside}/victim ${prefix}/share/doc/vornask/copyright SYMBOLIC)
+uninstall(${prefix})
+file(GLOB_RECURSE after RELATIVE ${prefix} ${prefix}/*)
+if(NOT status EQUAL 0 OR after OR NOT EXISTS ${outside}/victim OR EXISTS ${outside}/gone)
+  message(FATAL_ERROR "the uninstall of files that became links gave status ${status} and "
+                      "\"${output}\", and left \"${after}\"")
+endif()
+
+# Folders that hold another package's file stay, with that file, and the uninstall
+# succeeds.
+fresh_install(${prefix} before)
+file(WRITE ${prefix}/share/doc/vornask/another-note "")
+file(WRITE ${prefix}/share/vornask/another-list "")
+uninstall(${prefix})
+file(GLOB_RECURSE after RELATIVE ${prefix} ${prefix}/*)
+if(NOT status EQUAL 0 OR NOT after STREQUAL "share/doc/vornask/another-note;share/vornask/another-list")
+  message(FATAL_ERROR "the uninstall beside another package's files gave status ${status} and "
+                      "\"${output}\", and left \"${after}\"")
+endif()
+
+# A prefix of a short path, shorter than share/vornask itself: tried where the test may
+# make /u (as root), and only when no /u is there.
+if(NOT EXISTS /u)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E make_directory /u RESULT_VARIABLE made
+    OUTPUT_QUIET ERROR_QUIET)
+  if(made EQUAL 0 AND IS_DIRECTORY /u)
+    fresh_install(/u before)
+    uninstall(/u)
+    file(GLOB_RECURSE after RELATIVE /u /u/*)
+    file(REMOVE_RECURSE /u)
+    if(NOT status EQUAL 0 OR after)
+      message(FATAL_ERROR "the uninstall from /u gave status ${status} and \"${output}\", "
+                          "and left \"${after}\"")
+    endif()
+  else()
+    message(STATUS "not tried: an uninstall from /u, which this user cannot make")
+  endif()
+endif()
+
+file(REMOVE_RECURSE ${PREFIX} ${PREFIX}-work ${PREFIX}-row ${outside})
