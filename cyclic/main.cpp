@@ -3,7 +3,8 @@
 //
 // A character is one byte exactly as the input delivers it: blanks, tabs, line ends,
 // zero bytes and each byte of a multi-byte character are cells like any other. Exactly
-// five bytes are consumed; whatever follows them stays unread.
+// five bytes are taken; where the input is a file, whatever follows them stays there for
+// the next reader.
 #include <cstdio>
 
 #include "common/console.h"
@@ -13,16 +14,14 @@ int main() {
     char c1 = 0, c2 = 0, c3 = 0, c4 = 0, c5 = 0, hold = 0;
 
     console::prompt("Enter 5 characters: ");
-    const int got = std::scanf("%c%c%c%c%c", &c1, &c2, &c3, &c4, &c5);
-    const char* const cells[] = {&c1, &c2, &c3, &c4, &c5};
-    for (int i = 0; i < got; ++i)
-        console::took(static_cast<unsigned char>(*cells[i]));
-    if (got != 5) {
-        console::cursor::input_ended = true;
-        char message[64];
-        std::snprintf(message, sizeof message, "the input ended after %d of 5 characters",
-                      got > 0 ? got : 0);
-        return console::fail_read(program, message);
+    char* const cells[] = {&c1, &c2, &c3, &c4, &c5};
+    for (int got = 0; got < 5; ++got) {
+        if (!console::read_byte(*cells[got])) {
+            char message[64];
+            std::snprintf(message, sizeof message, "the input ended after %d of 5 characters",
+                          got);
+            return console::fail_input(program, message);
+        }
     }
 
     hold = c1;

@@ -141,6 +141,15 @@ INSTANTIATE_TEST_SUITE_P(
                      {{five, "ab\x04"}, {"ab", "\x04"}},
                      five + "ab\r\nvornask-cyclic: the input ended after 2 of 5 characters\r\n",
                      1},
+        // Ctrl-D in mid-line hands over what was typed, but does not end the input: the
+        // answer typed on is the same answer.
+        Conversation{"answer_split_by_ctrl_d",
+                     &areas,
+                     {{length, "2\x04"}, {"2", "5\n"}, {width, "4\n"}, {diameter, "1\n"}},
+                     length + "25\r\n" + width + "4\r\nThe area of the rectangle is " +
+                         "100.000000\r\n" + diameter + "1\r\nThe area of the circle is " +
+                         "0.785397\r\n",
+                     0},
         Conversation{"wrong_answer_then_end_of_input",
                      &areas,
                      {{length, "abc\x04"}, {"abc", "\x04"}},

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -63,6 +64,15 @@ class Command {
 Result could_not(const char* what) {
     ADD_FAILURE() << "the test could not " << what << ": " << std::strerror(errno);
     return Result{};
+}
+
+// A file of the test's own in /tmp, already unlinked; -1 where none can be made.
+int unlinked_file() {
+    char name[] = "/tmp/vornask-test-XXXXXX";
+    const int fd = mkostemp(name, O_CLOEXEC);
+    if (fd >= 0)
+        unlink(name);
+    return fd;
 }
 
 int remaining_ms(Clock::time_point deadline) {
@@ -129,17 +139,23 @@ Result run(const std::string& program, const std::string& input, const Options& 
     // A file of the test's own, already unlinked, that the child writes and the test reads.
     int file = -1;
     if (options.out == Stdout::small_file) {
-        char name[] = "/tmp/vornask-out-XXXXXX";
-        file = mkostemp(name, O_CLOEXEC);
+        file = unlinked_file();
         if (file < 0)
             return could_not("make a file for standard output");
-        unlink(name);
+    }
+    // The input as a file, which the child reads from its start.
+    int input_file = -1;
+    if (options.in == Stdin::file) {
+        input_file = unlinked_file();
+        if (input_file < 0 || write(input_file, input.data(), input.size()) < 0 ||
+            lseek(input_file, 0, SEEK_SET) != 0)
+            return could_not("make a file for standard input");
     }
 
     const pid_t pid = fork();
     if (pid < 0) {
         const Result failed = could_not("start the program (fork)");
-        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1], file})
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1], file, input_file})
             if (fd >= 0)
                 close(fd);
         return failed;
@@ -160,6 +176,8 @@ Result run(const std::string& program, const std::string& input, const Options& 
         dup2(err[1], 2);
         if (options.in == Stdin::closed)
             close(0);
+        else if (options.in == Stdin::file)
+            dup2(input_file, 0);
         else
             dup2(in[0], 0);
         command.exec();
@@ -179,9 +197,14 @@ Result run(const std::string& program, const std::string& input, const Options& 
         while (dropped.size() < filled && drain(out[0], dropped)) {
         }
     }
+    if (input_file >= 0)
+        close(input_file);
     size_t written = 0;
+    size_t limit = options.in == Stdin::bytes ? input.size() : 0;
+    if (options.pause_at > 0 && options.pause_at < limit)
+        limit = options.pause_at;
     int to_child = in[1];
-    if (input.empty()) {
+    if (limit == 0) {
         close(to_child);
         to_child = -1;
     }
@@ -203,9 +226,18 @@ Result run(const std::string& program, const std::string& input, const Options& 
         if (fds[1].revents != 0)
             err_open = drain(err[0], result.err);
         if (to_child >= 0 && fds[2].revents != 0) {
-            const ssize_t n = write(to_child, input.data() + written, input.size() - written);
+            const ssize_t n = write(to_child, input.data() + written, limit - written);
             if (n > 0)
                 written += static_cast<size_t>(n);
+            if (written == limit && limit < input.size()) {
+                // The pause: the program has taken all of the first part and waits again.
+                int unread = 1;
+                while ((ioctl(to_child, FIONREAD, &unread) != 0 || unread > 0 ||
+                        !waits_for_input(pid)) &&
+                       Clock::now() < deadline)
+                    usleep(1000);
+                limit = input.size();
+            }
             // Done, or the program has stopped reading: either way the input ends here.
             if (written == input.size() || (n < 0 && errno != EAGAIN && errno != EINTR)) {
                 close(to_child);

@@ -18,7 +18,11 @@ struct Result {
     bool timed_out = false;  // killed for running past time_limit_ms
 };
 
-enum class Stdin { bytes, closed };
+enum class Stdin {
+    bytes,   // a pipe that the test writes the input into, as the program reads it
+    closed,  // no standard input at all
+    file,    // a regular file that holds the input, read from its start
+};
 enum class Stdout {
     pipe,
     dev_full,    // every write fails with ENOSPC
@@ -34,6 +38,9 @@ struct Options {
     Stdout out = Stdout::pipe;
     std::vector<std::string> args;  // command-line arguments after the program name
     long file_limit = 20;           // for Stdout::small_file
+    size_t pause_at = 0;  // for Stdin::bytes: where not 0, the bytes before it are written
+                          // first, and the rest only once the program has read them all
+                          // and waits for more, so that it gets them in two reads
 };
 
 // Runs `program` with `input` on a pipe as its standard input.

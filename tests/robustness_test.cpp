@@ -315,9 +315,11 @@ INSTANTIATE_TEST_SUITE_P(
              areas_read("1.000000", "inf"), "", 0},
         Long{"areas_longest_number_then_tab", &areas, "1 1 " + longest + "\t",
              areas_read("1.000000", "inf"), "", 0},
-        // What follows a long number in its word is the next answer, as anywhere.
-        Long{"areas_longest_number_then_more", &areas, "2 " + longest + "x\n", area_prompts,
-             too_long_for("the width"), 1},
+        // What follows the longest number in its word, a byte that cannot continue it, is the
+        // next answer, as anywhere.
+        Long{"areas_longest_number_then_more", &areas, "2 " + longest + "x\n",
+             area_prompts + "The area of the rectangle is inf\nEnter the diameter of a circle: ",
+             "vornask-areas: expected a number for the diameter, found \"x\"\n", 1},
         Long{"areas_number_too_long", &areas, too_long + " 2 4\n", area_prompts.substr(0, 35),
              too_long_for("the length"), 1},
         // A short number that the limit would split is read whole all the same, and is the

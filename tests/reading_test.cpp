@@ -1,0 +1,124 @@
+// How the programs read their input, as users meet it: the pieces that the reads deliver
+// make one stream, the number rule is the C standard's wherever the program was built, and
+// what a program did not take stays in a file for the next reader.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "harness.h"
+
+namespace {
+
+const std::string cyclic = VORNASK_CYCLIC;
+const std::string areas = VORNASK_AREAS;
+const std::string quadratic = VORNASK_QUADRATIC;
+
+const std::string area_prompts =
+    "Enter the length of the rectangle: Enter the width of the rectangle: ";
+const std::string diameter = "Enter the diameter of a circle: ";
+const std::string quadratic_prompts =
+    "Enter the value of 'a': Enter the value of 'b': Enter the value of 'c': ";
+
+std::string areas_read(const std::string& rectangle, const std::string& circle) {
+    return area_prompts + "The area of the rectangle is " + rectangle + "\n" + diameter +
+           "The area of the circle is " + circle + "\n";
+}
+std::string refused(const std::string& what, const std::string& found) {
+    return "vornask-areas: expected a number for " + what + ", found \"" + found + "\"\n";
+}
+
+struct Read {
+    const char* name;
+    const std::string* program;
+    std::string input;
+    std::string out;
+    std::string err;
+    int status;
+    harness::Stdin in = harness::Stdin::bytes;
+    size_t pause_at = 0;     // the input in two writes, read in two reads
+    std::string after = "";  // where not empty, the program runs as "$0"; after, in sh
+};
+
+void PrintTo(const Read& r, std::ostream* os) {
+    *os << r.name;
+}
+
+class Reads : public testing::TestWithParam<Read> {};
+
+TEST_P(Reads, AsOneStream) {
+    const Read& r = GetParam();
+    harness::Options options;
+    options.in = r.in;
+    options.pause_at = r.pause_at;
+    std::string program = *r.program;
+    if (!r.after.empty()) {
+        program = "/bin/sh";
+        options.args = {"-c", "\"$0\"; " + r.after, *r.program};
+    }
+    const harness::Result result = harness::run(program, r.input, options);
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.out, r.out);
+    EXPECT_EQ(result.err, r.err);
+    EXPECT_EQ(result.status, r.status);
+}
+
+const std::string blanks(4090, ' ');
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Reads,
+    testing::Values(
+        // An answer split between two reads is one answer.
+        Read{"number_split_between_two_reads", &areas,
+             "3 1"
+             "2 1\n",
+             areas_read("36.000000", "0.785397"), "", 0, harness::Stdin::bytes, 3},
+        Read{"exponent_split_between_two_reads", &areas,
+             "1e"
+             "2 1 0\n",
+             areas_read("100.000000", "0.000000"), "", 0, harness::Stdin::bytes, 2},
+        Read{"nan_split_between_two_reads", &areas,
+             "2 nan("
+             "7) 0\n",
+             areas_read("nan", "0.000000"), "", 0, harness::Stdin::bytes, 6},
+        Read{"cyclic_split_between_two_reads", &cyclic,
+             "ab"
+             "cde",
+             "Enter 5 characters: After cyclic exchange:\nbcdea\n", "", 0, harness::Stdin::bytes,
+             2},
+        // An answer that runs past the 4096 bytes of one read.
+        Read{"number_across_the_read_buffer", &areas, blanks + "12345678901234 2 1\n",
+             areas_read("24691357802468.000000", "0.785397"), "", 0},
+        Read{"refusal_across_the_read_buffer", &areas, blanks + "1 0x1p+x", area_prompts,
+             refused("the width", "0x1p+x"), 1},
+        // The item is the longest run that is a number or begins one: a run that only begins
+        // one is refused, and what follows it is the next answer.
+        Read{"exponent_without_digits", &areas, "1e 2 3\n", area_prompts.substr(0, 35),
+             refused("the length", "1e"), 1},
+        Read{"point_then_exponent", &areas, "2 .e1\n", area_prompts, refused("the width", ".e1"),
+             1},
+        Read{"number_then_a_point", &areas, "1e5.5 1\n", areas_read("50000.000000", "0.785397"), "",
+             0},
+        Read{"hex_digit_e", &areas, "0x1e5 1 0\n", areas_read("485.000000", "0.000000"), "", 0},
+        Read{"zero_zero_x", &areas, "00x1\n", area_prompts, refused("the width", "x1"), 1},
+        Read{"nan_with_its_parentheses", &areas, "nan(7)x\n", area_prompts,
+             refused("the width", "x"), 1},
+        Read{"nan_with_a_sign_inside", &areas, "nan(-1)\n", area_prompts.substr(0, 35),
+             refused("the length", "nan(-1)"), 1},
+        Read{"infinity_cut_short", &areas, "infin 1 1\n", area_prompts.substr(0, 35),
+             refused("the length", "infin"), 1},
+        Read{"infinity_then_more", &areas, "infx\n", area_prompts, refused("the width", "x"), 1},
+        // What a program did not take stays in a file for whoever reads on.
+        Read{"cyclic_leaves_the_rest_of_a_file", &cyclic, "abcdefgh\nmore\n",
+             "Enter 5 characters: After cyclic exchange:\nbcdea\nfgh\nmore\n", "", 0,
+             harness::Stdin::file, 0, "cat"},
+        Read{"areas_leave_the_rest_of_a_file", &areas, "3 4 10 rest\n",
+             areas_read("12.000000", "78.539750") + " rest\n", "", 0, harness::Stdin::file, 0,
+             "cat"},
+        Read{"refused_item_taken_from_a_file", &areas, "3 1e 5\n", area_prompts,
+             refused("the width", "1e") + " 5\n", 0, harness::Stdin::file, 0, "cat >&2"},
+        Read{"quadratic_leaves_the_rest_of_a_file", &quadratic, "1 -3 2x\n",
+             quadratic_prompts + "First solution: 2.000000\nSecond solution: 1.000000\nx\n", "", 0,
+             harness::Stdin::file, 0, "cat"}),
+    [](const testing::TestParamInfo<Read>& info) { return std::string(info.param.name); });
+
+}  // namespace
