@@ -13,9 +13,9 @@ bool terminal(int fd);
 // Where the cursor stands on the terminal, as far as the console can tell from what it
 // wrote there and from the echo of what it read from it.
 enum class Cursor {
-    line_start,   // at the start of a line
-    after_prompt, // after a prompt, which ends in no line end
-    after_typed,  // after typed text that did not end in a line end (Ctrl-D in mid-line)
+    line_start,    // at the start of a line
+    after_prompt,  // after a prompt, which ends in no line end
+    after_typed,   // after typed text that did not end in a line end (Ctrl-D in mid-line)
 };
 Cursor cursor();
 // Notes bytes written to descriptor `fd` (1 or 2) that end with `last`.

@@ -18,8 +18,7 @@ int main() {
     for (int got = 0; got < 5; ++got) {
         if (!console::read_byte(*cells[got])) {
             char message[64];
-            std::snprintf(message, sizeof message, "the input ended after %d of 5 characters",
-                          got);
+            std::snprintf(message, sizeof message, "the input ended after %d of 5 characters", got);
             return console::fail_input(program, message);
         }
     }
