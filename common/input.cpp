@@ -84,20 +84,27 @@ void found_text(char* out, std::size_t room) {
     const bool more = item_size > shown || n > shown;
     if (n > shown)
         n = shown;
+    // Escaped as C escapes a string: a quote and a backslash behind a backslash, every
+    // byte that is not printable ASCII as three octal digits, so that nothing from the
+    // input reaches the terminal as a control byte.
     std::size_t put = 0;
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < n && put + 5 < room; ++i) {
         const unsigned char ch = static_cast<unsigned char>(text[i]);
-        const std::size_t left = room - put;
-        int wrote;
-        if (ch == '\\' || ch == '"')
-            wrote = std::snprintf(out + put, left, "\\%c", ch);
-        else if (ch >= 0x20 && ch < 0x7f)
-            wrote = std::snprintf(out + put, left, "%c", ch);
-        else
-            wrote = std::snprintf(out + put, left, "\\%03o", ch);
-        put += static_cast<std::size_t>(wrote);
+        if (ch == '\\' || ch == '"') {
+            out[put++] = '\\';
+            out[put++] = static_cast<char>(ch);
+        } else if (ch >= 0x20 && ch < 0x7f) {
+            out[put++] = static_cast<char>(ch);
+        } else {
+            out[put++] = '\\';
+            out[put++] = static_cast<char>('0' + (ch >> 6));
+            out[put++] = static_cast<char>('0' + ((ch >> 3) & 7));
+            out[put++] = static_cast<char>('0' + (ch & 7));
+        }
     }
-    std::snprintf(out + put, room - put, "%s", more ? "..." : "");
+    for (const char* dots = more ? "..." : ""; *dots != '\0' && put + 1 < room; ++dots)
+        out[put++] = *dots;
+    out[put] = '\0';
 }
 
 void give_back() {

@@ -147,7 +147,7 @@ Scan scan(const char* bytes, std::size_t size, bool at_end) {
     return {e.whole ? Scan::number : Scan::refused, skipped, e.length};
 }
 
-bool convert(const char* item, std::size_t size, double& value) {
+bool convert(char* item, std::size_t size, double& value) {
     const bool negative = size > 0 && item[0] == '-';
     const std::size_t sign = size > 0 && (item[0] == '-' || item[0] == '+') ? 1 : 0;
     if (size > sign && (item[sign] == 'n' || item[sign] == 'N')) {
@@ -157,18 +157,12 @@ bool convert(const char* item, std::size_t size, double& value) {
         std::memcpy(&value, &bits, sizeof value);
         return true;
     }
-    char small[64];
-    char* copy = size < sizeof small ? small : static_cast<char*>(std::malloc(size + 1));
-    if (copy == nullptr)
-        return false;
-    std::memcpy(copy, item, size);
-    copy[size] = '\0';
+    const char after = item[size];
+    item[size] = '\0';
     char* end = nullptr;
-    value = std::strtod(copy, &end);
-    const bool whole = end == copy + size;
-    if (copy != small)
-        std::free(copy);
-    return whole;
+    value = std::strtod(item, &end);
+    item[size] = after;
+    return end == item + size;
 }
 
 }  // namespace number

@@ -38,9 +38,11 @@ Scan scan(const char* bytes, std::size_t size, bool at_end);
 
 // The value of a whole item of `size` bytes, as scan() found it (a whole number): every
 // nan form gives the one quiet NaN with the sign typed, everything else std::strtod's
-// value (infinite or zero where out of range). False where strtod does not take the item
-// whole, which no C library does for a whole item.
-bool convert(const char* item, std::size_t size, double& value);
+// value (infinite or zero where out of range). strtod reads a copy that ends in a zero
+// byte, put in item[size] for the time it takes, so the item must have room for one byte
+// more. False where strtod does not take the item whole, which no C library does for a
+// whole item.
+bool convert(char* item, std::size_t size, double& value);
 
 }  // namespace number
 }  // namespace console

@@ -13,12 +13,15 @@ namespace {
 // Why the first write that failed could not be written. The dialogue goes on, since it
 // may still be of use, and the failure is told at the end, when errno may long have been
 // overwritten.
+bool write_failed = false;
 int write_errno = 0;
 
-// Notes why output failed, the first time it does.
-void note_write_error() {
-    if (write_errno == 0 && std::ferror(stdout))
+// Notes why output failed, the first time it does, from what the write returned.
+void note_write(bool failed) {
+    if (failed && !write_failed) {
+        write_failed = true;
         write_errno = errno;
+    }
 }
 
 }  // namespace
@@ -26,31 +29,28 @@ void note_write_error() {
 // Flushed, so that the user sees the prompt before the program blocks on the read that
 // follows.
 void prompt(const char* text) {
-    std::fputs(text, stdout);
-    std::fflush(stdout);
-    note_write_error();
-    detail::wrote(1, text[0] != '\0' ? text[std::strlen(text) - 1] : '\n');
+    const bool failed = std::fputs(text, stdout) < 0;
+    note_write(std::fflush(stdout) != 0 || failed);
+    detail::wrote(1, ' ');
 }
 
 // Where standard output is line-buffered (a terminal), the line is written at once.
 void print(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::vprintf(format, args);
+    note_write(std::vprintf(format, args) < 0);
     va_end(args);
-    note_write_error();
-    detail::wrote(1, format[0] != '\0' ? format[std::strlen(format) - 1] : '\n');
+    detail::wrote(1, '\n');
 }
 
 // On a terminal where the cursor does not stand at the start of a line (on a prompt's
 // line after Ctrl-D, say), a line end comes first, so that the message has a line of its
 // own. Standard output is flushed first, so what was written before stays and comes first.
 int fail(const char* program, const char* message) {
-    std::fflush(stdout);
+    note_write(std::fflush(stdout) != 0);
     detail::give_back();
-    if (detail::terminal(2) && detail::cursor() != detail::Cursor::line_start)
-        std::fputs("\n", stderr);
-    std::fprintf(stderr, "%s: %s\n", program, message);
+    const bool apart = detail::terminal(2) && detail::cursor() != detail::Cursor::line_start;
+    std::fprintf(stderr, "%s%s: %s\n", apart ? "\n" : "", program, message);
     detail::wrote(2, '\n');
     return 1;
 }
@@ -93,7 +93,7 @@ int finish(const char* program) {
     int reason = 0;
     if (std::fflush(stdout) != 0)
         reason = errno;
-    else if (std::ferror(stdout))
+    else if (write_failed)
         reason = write_errno != 0 ? write_errno : EIO;
     if (reason == 0)
         return 0;

@@ -5,7 +5,7 @@
 
 namespace {
 
-const std::string program = VORNASK_AREAS;
+const std::string program = harness::program(VORNASK_AREAS);
 const std::string length = "Enter the length of the rectangle: ";
 const std::string width = "Enter the width of the rectangle: ";
 const std::string diameter = "Enter the diameter of a circle: ";

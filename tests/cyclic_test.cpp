@@ -5,7 +5,7 @@
 
 namespace {
 
-const std::string program = VORNASK_CYCLIC;
+const std::string program = harness::program(VORNASK_CYCLIC);
 const std::string prompt = "Enter 5 characters: ";
 const std::string heading = "After cyclic exchange:\n";
 std::string ended(int after) {

@@ -152,14 +152,16 @@ TEST_P(ManualPage, ExamplesRunAsShown) {
                      << "pseudo-terminal";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, ManualPage,
-    testing::Values(Page{"vornask-cyclic", VORNASK_CYCLIC, SOURCE_DIR "/cyclic/vornask-cyclic.1"},
-                    Page{"vornask-areas", VORNASK_AREAS, SOURCE_DIR "/areas/vornask-areas.1"},
-                    Page{"vornask-quadratic", VORNASK_QUADRATIC,
-                         SOURCE_DIR "/quadratic/vornask-quadratic.1"}),
-    [](const testing::TestParamInfo<Page>& info) {
-        return info.param.program.substr(info.param.program.find('-') + 1);
-    });
+INSTANTIATE_TEST_SUITE_P(Examples, ManualPage,
+                         testing::Values(Page{"vornask-cyclic", harness::program(VORNASK_CYCLIC),
+                                              SOURCE_DIR "/cyclic/vornask-cyclic.1"},
+                                         Page{"vornask-areas", harness::program(VORNASK_AREAS),
+                                              SOURCE_DIR "/areas/vornask-areas.1"},
+                                         Page{"vornask-quadratic",
+                                              harness::program(VORNASK_QUADRATIC),
+                                              SOURCE_DIR "/quadratic/vornask-quadratic.1"}),
+                         [](const testing::TestParamInfo<Page>& info) {
+                             return info.param.program.substr(info.param.program.find('-') + 1);
+                         });
 
 }  // namespace

@@ -119,6 +119,14 @@ bool waits_for_input(pid_t pid) {
 
 }  // namespace
 
+std::string program(const char* built) {
+    const char* folder = std::getenv("VORNASK_PROGRAMS");
+    if (folder == nullptr || *folder == '\0')
+        return built;
+    const char* name = std::strrchr(built, '/');
+    return std::string(folder) + "/" + (name != nullptr ? name + 1 : built);
+}
+
 Result run(const std::string& program, const std::string& input, const Options& options) {
     prepare_parent();
     const Command command(program, options.args);

@@ -43,6 +43,11 @@ struct Options {
                           // and waits for more, so that it gets them in two reads
 };
 
+// The program to test: `built`, the path the build gave it, or where the environment
+// variable VORNASK_PROGRAMS names a folder, the program of that name there (to run the
+// tests against programs built otherwise, against another C library, say).
+std::string program(const char* built);
+
 // Runs `program` with `input` on a pipe as its standard input.
 Result run(const std::string& program, const std::string& input, const Options& options = {});
 

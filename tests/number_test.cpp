@@ -53,7 +53,8 @@ TEST_P(Rule, TakesTheItemAndReadsIt) {
     if (!r.number)
         return;
     double value = 0;
-    ASSERT_TRUE(convert(typed.data() + s.skipped, s.length, value));
+    std::string item = typed.substr(s.skipped, s.length);
+    ASSERT_TRUE(convert(&item[0], item.size(), value));
     if (r.nan_bits != 0)
         EXPECT_EQ(bits(value), r.nan_bits) << value;
     else
@@ -159,7 +160,8 @@ TEST_P(HardDecimal, IsRoundedCorrectly) {
     ASSERT_EQ(s.kind, Scan::number);
     ASSERT_EQ(s.length, text.size());
     double value = 0;
-    ASSERT_TRUE(convert(text.data(), text.size(), value));
+    std::string item = text;
+    ASSERT_TRUE(convert(&item[0], item.size(), value));
     const double expected = correctly_rounded(text.c_str());
     EXPECT_EQ(bits(value), bits(expected)) << std::hexfloat << value << " is not " << expected;
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-const std::string program = VORNASK_QUADRATIC;
+const std::string program = harness::program(VORNASK_QUADRATIC);
 const std::string prompt_a = "Enter the value of 'a': ";
 const std::string prompt_b = "Enter the value of 'b': ";
 const std::string prompt_c = "Enter the value of 'c': ";

@@ -9,9 +9,9 @@
 
 namespace {
 
-const std::string cyclic = VORNASK_CYCLIC;
-const std::string areas = VORNASK_AREAS;
-const std::string quadratic = VORNASK_QUADRATIC;
+const std::string cyclic = harness::program(VORNASK_CYCLIC);
+const std::string areas = harness::program(VORNASK_AREAS);
+const std::string quadratic = harness::program(VORNASK_QUADRATIC);
 
 const std::string area_prompts =
     "Enter the length of the rectangle: Enter the width of the rectangle: ";

@@ -27,9 +27,12 @@ struct Program {
                        // the result may hold line ends of its own
 };
 
-const Program cyclic{VORNASK_CYCLIC, "vornask-cyclic", "Enter 5 characters: ", -1};
-const Program areas{VORNASK_AREAS, "vornask-areas", "Enter the length of the rectangle: ", 2};
-const Program quadratic{VORNASK_QUADRATIC, "vornask-quadratic", "Enter the value of 'a': ", 2};
+const Program cyclic{harness::program(VORNASK_CYCLIC), "vornask-cyclic",
+                     "Enter 5 characters: ", -1};
+const Program areas{harness::program(VORNASK_AREAS), "vornask-areas",
+                    "Enter the length of the rectangle: ", 2};
+const Program quadratic{harness::program(VORNASK_QUADRATIC), "vornask-quadratic",
+                        "Enter the value of 'a': ", 2};
 
 void PrintTo(const Program& p, std::ostream* os) {
     *os << p.name;

@@ -6,18 +6,10 @@
 # the first line where the cross build's bits differ, printing it. Windows writes text
 # with CR LF line ends, which are folded to LF before the comparison.
 #
-#   same_answers.sh [--solver-only] NATIVE_BUILD CROSS_BUILD
-#
-# --solver-only compares the solver's bits alone, for a build whose C library still reads
-# some answers otherwise.
+#   same_answers.sh NATIVE_BUILD CROSS_BUILD
 set -euo pipefail
-solver_only=
-if [ "${1:-}" = --solver-only ]; then
-  solver_only=1
-  shift
-fi
 if [ $# -ne 2 ]; then
-  echo "usage: $0 [--solver-only] NATIVE_BUILD CROSS_BUILD" >&2
+  echo "usage: $0 NATIVE_BUILD CROSS_BUILD" >&2
   exit 2
 fi
 native=$1 cross=$2
@@ -62,7 +54,6 @@ run() {
 compared=0 failed=0
 while IFS=$'\t' read -r program input; do
   case $program in '' | '#'*) continue ;; esac
-  [ -z "$solver_only" ] || continue
   printf '%b' "$input" >"$work/input"
   run "$work/native" "$native/$program"
   run "$work/cross" "${emulator[@]}" "$cross/$program$suffix"
@@ -104,4 +95,4 @@ fi
 if [ -n "$windows" ] && [ -x "$(dirname "${emulator[0]}")/wineserver" ]; then
   "$(dirname "${emulator[0]}")/wineserver" -k || true
 fi
-{ [ "$compared" -gt 0 ] || [ -n "$solver_only" ]; } && [ "$equations" -ge 100000 ] && [ "$failed" -eq 0 ]
+[ "$compared" -gt 0 ] && [ "$equations" -ge 100000 ] && [ "$failed" -eq 0 ]
