@@ -20,16 +20,16 @@ int main() {
     double length = 0.0, width = 0.0, diameter = 0.0, radius = 0.0;
 
     console::prompt("Enter the length of the rectangle: ");
-    if (!console::read_number(length))
-        return console::fail_number(program, "the length");
+    if (!console::read_number(length, "the length"))
+        return console::fail_number(program);
     console::prompt("Enter the width of the rectangle: ");
-    if (!console::read_number(width))
-        return console::fail_number(program, "the width");
+    if (!console::read_number(width, "the width"))
+        return console::fail_number(program);
     console::print("The area of the rectangle is %f\n", shown(length * width));
 
     console::prompt("Enter the diameter of a circle: ");
-    if (!console::read_number(diameter))
-        return console::fail_number(program, "the diameter");
+    if (!console::read_number(diameter, "the diameter"))
+        return console::fail_number(program);
     radius = diameter / 2.0;
     console::print("The area of the circle is %lf\n", shown((3.14159 * radius) * radius));
     return console::finish(program);

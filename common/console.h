@@ -15,8 +15,9 @@ void prompt(const char* text);
 // Reads the next byte of standard input, whatever it is; false at its end or on an error.
 bool read_byte(char& byte);
 
-// Reads one number as a "%lf" read does; false where none could be read there.
-bool read_number(double& value);
+// Reads one number as a "%lf" read does, the answer called `what` ("the width") in
+// messages; false where none could be read there.
+bool read_number(double& value, const char* what);
 
 // Tells "program: message" on standard error and returns the exit status 1.
 int fail(const char* program, const char* message);
@@ -24,8 +25,11 @@ int fail(const char* program, const char* message);
 // Tells why a read_byte failed: a read error, or else `message`; returns 1.
 int fail_input(const char* program, const char* message);
 
-// Tells why a read_number for the answer called `what` ("the width") failed; returns 1.
-int fail_number(const char* program, const char* what);
+// Tells why the last read_number failed, naming the answer it was for; returns 1.
+int fail_number(const char* program);
+
+// Refuses the answer called `what` for its value: "what rule", and what was typed for it.
+int fail_value(const char* program, const char* what, const char* rule);
 
 // Ends a run that got to its end: 0, or 1 with a message where output was not written.
 int finish(const char* program);

@@ -1,7 +1,7 @@
 // The one reader of standard input: its bytes as the reads deliver them, seen as one
-// stream, whatever pieces they come in. Answers are taken by the number rule.
+// stream, whatever pieces they come in. Answers are taken by the number rule, and what
+// was typed for each is kept for the messages that name it.
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "common/console.h"
@@ -11,6 +11,8 @@
 #if defined(_WIN32)
 #include <io.h>
 #else
+#include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 #endif
 
@@ -18,18 +20,35 @@ namespace console {
 namespace detail {
 namespace {
 
+constexpr std::size_t shown = 20;  // bytes of typed text that a message shows at most
+
 // The bytes read and not yet taken: buffer[at, end).
 char buffer[4096];
 std::size_t at = 0, end = 0;
-bool ended = false;  // a read returned nothing: the input stays ended
-int error = 0;       // errno of a read that failed; no read is tried after it
+bool ended = false;      // a read returned nothing: the input stays ended
+int error = 0;           // errno of a read that failed; no read is tried after it
+bool line_open = false;  // the last read filled the buffer without a line end: on a
+                         // terminal in line mode, the rest of that line is still there
 
 // The answer being read, apart from the buffer, and one byte more, to see whether an
 // answer of the longest length goes on.
 char item[answer_limit + 2];
 std::size_t item_size = 0;
 
+// What was typed for each answer, as far as a message shows it.
+struct Answer {
+    const char* what;
+    char text[shown + 1];
+    std::size_t size;  // bytes of the item kept in text (shown + 1 at most)
+};
+constexpr std::size_t kept_answers = 8;
+Answer answers[kept_answers];
+std::size_t answer_count = 0;  // answers read; the last kept_answers of them are kept
+
 Failure last_failure = Failure::none;
+const char* failed_what = "";
+const Answer* glued_to = nullptr;   // the answer whose item ends where the failed one began
+const Answer* just_read = nullptr;  // the answer whose item ends where the input stands
 
 // Reads on into the empty buffer; false at the input's end or on a read error.
 bool fill() {
@@ -49,11 +68,13 @@ bool fill() {
         }
         if (n == 0) {
             ended = true;
+            line_open = false;
             return false;
         }
         at = 0;
         end = static_cast<std::size_t>(n);
-        typed(end, buffer[end - 1]);
+        line_open = end == sizeof buffer && buffer[end - 1] != '\n';
+        typed(end, buffer[end - 1], line_open);
         return true;
     }
 }
@@ -62,34 +83,15 @@ Failure stopped() {
     return error != 0 ? Failure::read_error : Failure::ended;
 }
 
-}  // namespace
-
-Failure failure() {
-    return last_failure;
-}
-
-int read_errno() {
-    return error;
-}
-
-void found_text(char* out, std::size_t room) {
-    constexpr std::size_t shown = 20;
-    // The refused item, then what follows it in its word, as far as it was read.
-    char text[shown + 1];
-    std::size_t n = item_size < shown ? item_size : shown;
-    std::memcpy(text, item, n);
-    std::size_t next = at;
-    while (n < shown + 1 && next < end && !number::space(static_cast<unsigned char>(buffer[next])))
-        text[n++] = buffer[next++];
-    const bool more = item_size > shown || n > shown;
-    if (n > shown)
-        n = shown;
-    // Escaped as C escapes a string: a quote and a backslash behind a backslash, every
-    // byte that is not printable ASCII as three octal digits, so that nothing from the
-    // input reaches the terminal as a control byte.
+// Writes `n` bytes into `out` between double quotes, escaped as C escapes a string: a
+// quote and a backslash behind a backslash, every byte that is not printable ASCII as
+// three octal digits, so that nothing from the input reaches the terminal as a control
+// byte; then "..." where `more` follows. `out` has room for quoted_size bytes.
+void quote(char* out, const char* bytes, std::size_t n, bool more) {
     std::size_t put = 0;
-    for (std::size_t i = 0; i < n && put + 5 < room; ++i) {
-        const unsigned char ch = static_cast<unsigned char>(text[i]);
+    out[put++] = '"';
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char ch = static_cast<unsigned char>(bytes[i]);
         if (ch == '\\' || ch == '"') {
             out[put++] = '\\';
             out[put++] = static_cast<char>(ch);
@@ -102,9 +104,105 @@ void found_text(char* out, std::size_t room) {
             out[put++] = static_cast<char>('0' + (ch & 7));
         }
     }
-    for (const char* dots = more ? "..." : ""; *dots != '\0' && put + 1 < room; ++dots)
+    for (const char* dots = more ? "..." : ""; *dots != '\0'; ++dots)
         out[put++] = *dots;
+    out[put++] = '"';
     out[put] = '\0';
+}
+
+// Appends to `text` (which holds `n` bytes) `size` bytes from `from`, as far as room for
+// shown + 1 bytes in all goes, and returns how many it holds then.
+std::size_t copy(char* text, std::size_t n, const char* from, std::size_t size) {
+    for (std::size_t i = 0; i < size && n < shown + 1; ++i)
+        text[n++] = from[i];
+    return n;
+}
+
+// Same names: the programs name their answers with strings of their own.
+bool same(const char* a, const char* b) {
+    while (*a != '\0' && *a == *b)
+        ++a, ++b;
+    return *a == *b;
+}
+
+// Appends to `text` (which holds `n` bytes) the bytes from buffer[at] on up to the end of
+// their word, as far as they were read: never more than shown + 1 in all.
+std::size_t rest_of_word(char* text, std::size_t n) {
+    for (std::size_t next = at;
+         n < shown + 1 && next < end && !number::space(static_cast<unsigned char>(buffer[next]));)
+        text[n++] = buffer[next++];
+    return n;
+}
+
+// Quotes `text` of `n` bytes, cut at `shown` bytes with "..." after them.
+void quote_cut(char* out, const char* text, std::size_t n) {
+    quote(out, text, n < shown ? n : shown, n > shown);
+}
+
+}  // namespace
+
+Failure failure() {
+    return last_failure;
+}
+
+int read_errno() {
+    return error;
+}
+
+const char* failed_answer() {
+    return failed_what;
+}
+
+const char* glued_answer() {
+    return glued_to != nullptr ? glued_to->what : nullptr;
+}
+
+void found_text(char* out) {
+    char text[shown + 1];
+    const std::size_t n = copy(text, 0, item, item_size);
+    quote_cut(out, text, rest_of_word(text, n));
+}
+
+// The failed item lies in `item`, and what follows it in the buffer.
+void glued_text(char* out) {
+    char text[shown + 1];
+    std::size_t n = 0;
+    if (glued_to != nullptr)
+        n = rest_of_word(
+            text, copy(text, copy(text, 0, glued_to->text, glued_to->size), item, item_size));
+    quote_cut(out, text, n);
+}
+
+bool answer_text(const char* what, char* out) {
+    const std::size_t oldest = answer_count > kept_answers ? answer_count - kept_answers : 0;
+    for (std::size_t i = answer_count; i-- > oldest;) {
+        const Answer& answer = answers[i % kept_answers];
+        if (same(answer.what, what)) {
+            quote_cut(out, answer.text, answer.size);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Reads byte by byte, so that nothing beyond the line's end is taken, and only while a
+// byte is there: it never waits for what the user has not typed.
+void drop_rest_of_line(int fd) {
+#if !defined(_WIN32)
+    for (;;) {
+        pollfd ready{fd, POLLIN, 0};
+        if (poll(&ready, 1, 0) != 1 || (ready.revents & POLLIN) == 0)
+            return;
+        char byte;
+        const ssize_t n = read(fd, &byte, 1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n != 1 || byte == '\n')
+            return;
+    }
+#else
+    (void)fd;
+#endif
 }
 
 void give_back() {
@@ -113,8 +211,14 @@ void give_back() {
     // or a terminal cannot seek (ESPIPE), and its bytes, once read, are gone.
     if (end > at)
         lseek(0, -static_cast<off_t>(end - at), SEEK_CUR);
+    // On a terminal in line mode, the rest of the last line typed is the program's too:
+    // none of it may reach the shell as a command. Lines typed ahead beyond it stay.
+    termios mode;
+    if (line_open && terminal(0) && tcgetattr(0, &mode) == 0 && (mode.c_lflag & ICANON) != 0)
+        drop_rest_of_line(0);
 #endif
     at = end;
+    line_open = false;
 }
 
 }  // namespace detail
@@ -127,16 +231,23 @@ bool read_byte(char& byte) {
         return false;
     }
     byte = buffer[at++];
+    just_read = nullptr;
     return true;
 }
 
-bool read_number(double& value) {
+bool read_number(double& value, const char* what) {
     last_failure = Failure::none;
+    failed_what = what;
+    glued_to = nullptr;
     item_size = 0;
+    const Answer* before = just_read;
+    just_read = nullptr;
     // White space skipped as "%lf" skips it, however much of it there is.
     for (;;) {
-        while (at < end && number::space(static_cast<unsigned char>(buffer[at])))
+        while (at < end && number::space(static_cast<unsigned char>(buffer[at]))) {
             ++at;
+            before = nullptr;
+        }
         if (at < end)
             break;
         if (!fill()) {
@@ -175,10 +286,17 @@ bool read_number(double& value) {
     }
     at += scan.length - item_size;
     item_size = scan.length;
-    if (scan.kind == number::Scan::number && number::convert(item, item_size, value))
-        return true;
-    last_failure = Failure::refused;
-    return false;
+    if (scan.kind != number::Scan::number || !number::convert(item, item_size, value)) {
+        last_failure = Failure::refused;
+        glued_to = before;
+        return false;
+    }
+    // Kept for the messages: the newest answers, each in the place of the oldest.
+    Answer& kept = answers[answer_count++ % kept_answers];
+    kept.what = what;
+    kept.size = copy(kept.text, 0, item, item_size);
+    just_read = &kept;
+    return true;
 }
 
 }  // namespace console

@@ -20,8 +20,9 @@ enum class Cursor {
 Cursor cursor();
 // Notes bytes written to descriptor `fd` (1 or 2) that end with `last`.
 void wrote(int fd, char last);
-// Notes `size` bytes read from standard input, the last of them `last`.
-void typed(std::size_t size, char last);
+// Notes `size` bytes read from standard input, the last of them `last`; `cut` where the
+// read filled all it asked for, and the line it came from goes on.
+void typed(std::size_t size, char last, bool cut);
 
 // Why the last read failed.
 enum class Failure {
@@ -34,11 +35,29 @@ enum class Failure {
 constexpr std::size_t answer_limit = 65535;
 Failure failure();
 int read_errno();
-// The text where a refused answer began, escaped for a message, cut at `shown` bytes of
-// the input, with "..." where more is known to follow in the same word.
-void found_text(char* out, std::size_t room);
+// The answer the last read_number was for ("the width").
+const char* failed_answer();
+// Where the refused bytes follow an earlier answer's number in one word: that answer
+// ("the length"); nullptr elsewhere.
+const char* glued_answer();
 
-// Before the program ends: gives back to a regular file what was read but not taken.
+// Quoted text for messages, escaped, cut at 20 bytes of the input with "..." where more
+// is known to follow, and written into `out`, which holds quoted_size bytes. Only bytes
+// already read are shown: none is waited for.
+constexpr std::size_t quoted_size = 4 * 20 + 6;
+// The refused item and what follows it in its word.
+void found_text(char* out);
+// The glued earlier answer, from where it began to the end of the word.
+void glued_text(char* out);
+// What was taken for the answer called `what`; false where there is none.
+bool answer_text(const char* what, char* out);
+
+// Takes and drops the bytes of `fd` up to and with the next line end, as long as they are
+// there to be read at once.
+void drop_rest_of_line(int fd);
+
+// Before the program ends: gives back to a regular file what was read but not taken, and
+// takes the rest of the line last typed at a terminal.
 void give_back();
 
 }  // namespace detail

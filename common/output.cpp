@@ -26,16 +26,30 @@ void note_write(bool failed) {
 
 }  // namespace
 
+// Where typed text without a line end (Ctrl-D in mid-line) leaves the cursor on the
+// terminal that `fd` writes to, output that begins a line of its own gets a line end
+// first, on that same stream; a message begins a line after a prompt too.
+bool apart(int fd, bool after_prompt_too) {
+    if (!detail::terminal(fd))
+        return false;
+    const detail::Cursor at = detail::cursor();
+    return at == detail::Cursor::after_typed ||
+           (after_prompt_too && at == detail::Cursor::after_prompt);
+}
+
 // Flushed, so that the user sees the prompt before the program blocks on the read that
-// follows.
+// follows. Prompts after a prompt stay on its line, as answers typed ahead on one line
+// leave them.
 void prompt(const char* text) {
-    const bool failed = std::fputs(text, stdout) < 0;
+    const bool failed = std::fprintf(stdout, "%s%s", apart(1, false) ? "\n" : "", text) < 0;
     note_write(std::fflush(stdout) != 0 || failed);
     detail::wrote(1, ' ');
 }
 
 // Where standard output is line-buffered (a terminal), the line is written at once.
 void print(const char* format, ...) {
+    if (apart(1, false))
+        note_write(std::fprintf(stdout, "%s", "\n") < 0);
     va_list args;
     va_start(args, format);
     note_write(std::vprintf(format, args) < 0);
@@ -43,14 +57,12 @@ void print(const char* format, ...) {
     detail::wrote(1, '\n');
 }
 
-// On a terminal where the cursor does not stand at the start of a line (on a prompt's
-// line after Ctrl-D, say), a line end comes first, so that the message has a line of its
-// own. Standard output is flushed first, so what was written before stays and comes first.
+// The message on a line of its own, and never after a blank one. Standard output is
+// flushed first, so what was written before stays and comes first.
 int fail(const char* program, const char* message) {
     note_write(std::fflush(stdout) != 0);
     detail::give_back();
-    const bool apart = detail::terminal(2) && detail::cursor() != detail::Cursor::line_start;
-    std::fprintf(stderr, "%s%s: %s\n", apart ? "\n" : "", program, message);
+    std::fprintf(stderr, "%s%s: %s\n", apart(2, true) ? "\n" : "", program, message);
     detail::wrote(2, '\n');
     return 1;
 }
@@ -65,20 +77,29 @@ int fail_input(const char* program, const char* message) {
 }
 
 // A read error, the input's end, an answer too long, or the first bytes of what was found
-// instead, with every byte that is not printable ASCII escaped, so that nothing from the
-// input reaches the terminal as a control byte.
-int fail_number(const char* program, const char* what) {
-    char message[256];
+// instead, and the earlier answer they are glued to in one word, if any: there the
+// fault was typed.
+int fail_number(const char* program) {
+    const char* what = detail::failed_answer();
+    char message[320];
     switch (detail::failure()) {
         case detail::Failure::too_long:
             std::snprintf(message, sizeof message, "the answer for %s is longer than %lu bytes",
                           what, static_cast<unsigned long>(detail::answer_limit));
             break;
         case detail::Failure::refused: {
-            char found[4 * 20 + 4];
-            detail::found_text(found, sizeof found);
-            std::snprintf(message, sizeof message, "expected a number for %s, found \"%s\"", what,
-                          found);
+            char found[detail::quoted_size], glued[detail::quoted_size];
+            detail::found_text(found);
+            const char* earlier = detail::glued_answer();
+            if (earlier != nullptr) {
+                detail::glued_text(glued);
+                std::snprintf(message, sizeof message,
+                              "expected a number for %s, found %s glued to %s %s", what, found,
+                              earlier, glued);
+            } else {
+                std::snprintf(message, sizeof message, "expected a number for %s, found %s", what,
+                              found);
+            }
             break;
         }
         default:
@@ -88,17 +109,29 @@ int fail_number(const char* program, const char* what) {
     return fail_input(program, message);
 }
 
+int fail_value(const char* program, const char* what, const char* rule) {
+    char message[320], typed[detail::quoted_size];
+    if (detail::answer_text(what, typed))
+        std::snprintf(message, sizeof message, "%s %s, found %s", what, rule, typed);
+    else
+        std::snprintf(message, sizeof message, "%s %s", what, rule);
+    return fail(program, message);
+}
+
+// A write error is told like any failure, on a line of its own.
 int finish(const char* program) {
-    detail::give_back();
     int reason = 0;
     if (std::fflush(stdout) != 0)
         reason = errno;
     else if (write_failed)
         reason = write_errno != 0 ? write_errno : EIO;
-    if (reason == 0)
+    if (reason == 0) {
+        detail::give_back();
         return 0;
-    std::fprintf(stderr, "%s: write error: %s\n", program, std::strerror(reason));
-    return 1;
+    }
+    char message[256];
+    std::snprintf(message, sizeof message, "write error: %s", std::strerror(reason));
+    return fail(program, message);
 }
 
 }  // namespace console

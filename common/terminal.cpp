@@ -51,12 +51,13 @@ void wrote(int fd, char last) {
         where = last == '\n' ? Cursor::line_start : Cursor::after_prompt;
 }
 
-// A terminal hands over typed input a line at a time, echoed as it is typed: the cursor
-// stands at the start of a line after a line end, and after the text where Ctrl-D handed
-// over a line without one.
-void typed(std::size_t size, char last) {
+// A terminal hands over typed input a line at a time, once it is typed and echoed whole:
+// the cursor stands at the start of a line after a line end (and after a read cut short
+// by its own size, whose line was ended with Enter like any), and after the text where
+// Ctrl-D handed over a line without one.
+void typed(std::size_t size, char last, bool cut) {
     if (size > 0 && terminal(0))
-        where = last == '\n' ? Cursor::line_start : Cursor::after_typed;
+        where = last == '\n' || cut ? Cursor::line_start : Cursor::after_typed;
 }
 
 }  // namespace detail

@@ -17,24 +17,24 @@ int main() {
     double a = 0.0, b = 0.0, c = 0.0;
 
     console::prompt("Enter the value of 'a': ");
-    if (!console::read_number(a))
-        return console::fail_number(program, "'a'");
+    if (!console::read_number(a, "'a'"))
+        return console::fail_number(program);
     console::prompt("Enter the value of 'b': ");
-    if (!console::read_number(b))
-        return console::fail_number(program, "'b'");
+    if (!console::read_number(b, "'b'"))
+        return console::fail_number(program);
     console::prompt("Enter the value of 'c': ");
-    if (!console::read_number(c))
-        return console::fail_number(program, "'c'");
+    if (!console::read_number(c, "'c'"))
+        return console::fail_number(program);
 
     // Only finite coefficients make an equation; the first that is not is named.
     if (!std::isfinite(a))
-        return console::fail(program, "'a' must be a finite number");
+        return console::fail_value(program, "'a'", "must be a finite number");
     if (!std::isfinite(b))
-        return console::fail(program, "'b' must be a finite number");
+        return console::fail_value(program, "'b'", "must be a finite number");
     if (!std::isfinite(c))
-        return console::fail(program, "'c' must be a finite number");
+        return console::fail_value(program, "'c'", "must be a finite number");
     if (a == 0.0)
-        return console::fail(program, "'a' must not be zero in a quadratic equation");
+        return console::fail_value(program, "'a'", "must not be zero in a quadratic equation");
 
     const quadratic::Solutions x = quadratic::solve(a, b, c);
     if (x.real) {

@@ -85,11 +85,19 @@ INSTANTIATE_TEST_SUITE_P(
         Dialogue{"no_input", "", length, ended + "the length\n", 1},
         Dialogue{"length_not_a_number", "abc 4 10\n", length,
                  not_a_number + "the length, found \"abc\"\n", 1},
-        // The number stops at the x, which is then the width's answer.
+        // The number stops at the x, which is then the width's answer; the message names
+        // the length too, where the x was typed.
         Dialogue{"junk_after_length", "3x\n", length + width,
-                 not_a_number + "the width, found \"x\"\n", 1},
-        Dialogue{"comma_after_length", "3,5 4\n", length + width,
-                 not_a_number + "the width, found \",5\"\n", 1},
+                 not_a_number + "the width, found \"x\" glued to the length \"3x\"\n", 1},
+        Dialogue{"comma_after_length", "3,5 4 10\n", length + width,
+                 not_a_number + "the width, found \",5\" glued to the length \"3,5\"\n", 1},
+        // What was written before the failure stays.
+        Dialogue{"unit_after_width", "3 4cm 10\n",
+                 length + width + rectangle("12.000000") + diameter,
+                 not_a_number + "the diameter, found \"cm\" glued to the width \"4cm\"\n", 1},
+        Dialogue{"glued_to_a_glued_answer", "2-3x 1\n",
+                 length + width + rectangle("-6.000000") + diameter,
+                 not_a_number + "the diameter, found \"x\" glued to the width \"-3x\"\n", 1},
         // The word ends at the first blank, whatever part of it looked like a number.
         Dialogue{"sign_alone", "- 3 4\n", length, not_a_number + "the length, found \"-\"\n", 1},
         Dialogue{"width_missing", "3\n", length + width, ended + "the width\n", 1},

@@ -32,7 +32,8 @@ struct Conversation {
     std::vector<harness::Step> steps;
     std::string shown;  // everything shown, or on a terminal the whole screen
     int status;
-    std::string shell = "";  // run through sh -c instead, with $0 the program
+    std::string shell = "";                       // run through sh -c instead, with $0 the program
+    harness::Stdout out = harness::Stdout::pipe;  // on the terminal: or to /dev/full
 };
 
 void PrintTo(const Conversation& c, std::ostream* os) {
@@ -45,8 +46,8 @@ std::string conversation_name(const testing::TestParamInfo<Conversation>& info) 
 
 harness::Screen converse(const Conversation& c, harness::Console console) {
     if (c.shell.empty())
-        return harness::converse(*c.program, c.steps, console);
-    return harness::converse("/bin/sh", c.steps, console, {"-c", c.shell, *c.program});
+        return harness::converse(*c.program, c.steps, console, {}, c.out);
+    return harness::converse("/bin/sh", c.steps, console, {"-c", c.shell, *c.program}, c.out);
 }
 
 // Over pipes nothing is echoed and standard output is fully buffered: a prompt that is not
@@ -92,7 +93,8 @@ TEST_P(OnATerminal, MessagesStartALineOfTheirOwn) {
     EXPECT_EQ(s.status, GetParam().status);
 }
 
-const char* const not_quadratic = "vornask-quadratic: 'a' must not be zero in a quadratic equation";
+const std::string not_quadratic =
+    "vornask-quadratic: 'a' must not be zero in a quadratic equation, found \"0\"";
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, OnATerminal,
@@ -120,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                      &areas,
                      {{length, "3x\n"}},
                      length + "3x\r\n" + width +
-                         "\r\nvornask-areas: expected a number for the width, found \"x\"\r\n",
+                         "\r\nvornask-areas: expected a number for the width, found \"x\" glued " +
+                         "to the length \"3x\"\r\n",
                      1},
         // Ctrl-D leaves the cursor where it was: on the prompt's line.
         Conversation{"end_of_input_at_the_first_prompt",
@@ -167,6 +170,60 @@ INSTANTIATE_TEST_SUITE_P(
                      {{five, "ab\n"}, {"\r\n", "\x04"}},
                      five + "ab\r\nvornask-cyclic: the input ended after 3 of 5 characters\r\n",
                      1},
+        // Ctrl-D in mid-line leaves the cursor after what was typed: what the program
+        // writes next begins a new line, a prompt, a result line or a message alike, and
+        // never after a blank line.
+        Conversation{
+            "message_after_ctrl_d_in_mid_line",
+            &areas,
+            {{length, "x 1\x04"}},
+            length + "x 1\r\nvornask-areas: expected a number for the length, found " + "\"x\"\r\n",
+            1},
+        Conversation{
+            "prompt_after_ctrl_d_in_mid_line",
+            &areas,
+            {{length, "3\x04"}, {"3", "\x04"}},
+            length + "3\r\n" + width + "\r\nvornask-areas: the input ended before the width\r\n",
+            1},
+        Conversation{"results_after_ctrl_d_in_mid_line",
+                     &quadratic,
+                     {{prompt_a, "1\n"}, {prompt_b, "-3\n"}, {prompt_c, "2\x04"}, {"2", "\x04"}},
+                     prompt_a + "1\r\n" + prompt_b + "-3\r\n" + prompt_c +
+                         "2\r\nFirst solution: 2.000000\r\nSecond solution: 1.000000\r\n",
+                     0},
+        Conversation{"prompt_then_message_after_ctrl_d",
+                     &areas,
+                     {{length, "3 x\x04"}},
+                     length + "3 x\r\n" + width +
+                         "\r\nvornask-areas: expected a number for the width, found \"x\"\r\n",
+                     1},
+        // With standard output on /dev/full no prompt reaches the screen: each answer is
+        // typed once the program waits for it.
+        Conversation{"write_error_after_ctrl_d",
+                     &areas,
+                     {{"", "3 4 10\x04", true}, {"", "\x04", true}},
+                     "3 4 10\r\nvornask-areas: write error: No space left on device\r\n",
+                     1,
+                     "",
+                     harness::Stdout::dev_full},
+        Conversation{"cyclic_write_error_after_ctrl_d",
+                     &cyclic,
+                     {{"", "abcde\x04", true}},
+                     "abcde\r\nvornask-cyclic: write error: No space left on device\r\n",
+                     1,
+                     "",
+                     harness::Stdout::dev_full},
+        // The rest of a long typed line is the program's: none of it reaches the shell that
+        // started it, and the line typed after it is the shell's.
+        Conversation{"rest_of_a_long_line_not_left_to_the_shell",
+                     &cyclic,
+                     {{five, "abcde" + std::string(2995, 'x') + "\n"},
+                      {"bcdea\r\n", "for head\n"},
+                      {"for head\r\n", "\x04"}},
+                     five + "abcde" + std::string(2995, 'x') +
+                         "\r\nAfter cyclic exchange:\r\nbcdea\r\nfor head\r\nfor head\r\n",
+                     0,
+                     "\"$0\"; head -c 60"},
         // Input from a pipe is not echoed: the cursor stands after the width prompt.
         Conversation{"piped_input_shown_on_the_terminal",
                      &areas,

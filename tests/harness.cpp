@@ -117,6 +117,20 @@ bool waits_for_input(pid_t pid) {
     return got && std::strncmp(line, expected, std::strlen(expected)) == 0;
 }
 
+// The bytes the process has read so far (rchar in /proc/PID/io), or -1.
+long bytes_read(pid_t pid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/io", static_cast<int>(pid));
+    FILE* f = std::fopen(path, "r");
+    if (f == nullptr)
+        return -1;
+    long count = -1;
+    if (std::fscanf(f, "rchar: %ld", &count) != 1)
+        count = -1;
+    std::fclose(f);
+    return count;
+}
+
 }  // namespace
 
 std::string program(const char* built) {
@@ -276,7 +290,7 @@ bool terminal_available() {
 }
 
 Screen converse(const std::string& program, const std::vector<Step>& steps, Console console,
-                const std::vector<std::string>& args) {
+                const std::vector<std::string>& args, Stdout out) {
     prepare_parent();
     const Command command(program, args);
     int from_child = -1, to_child = -1;
@@ -290,6 +304,10 @@ Screen converse(const std::string& program, const std::vector<Step>& steps, Cons
             mode.c_lflag |= ICANON | ECHO | ISIG;
             mode.c_oflag |= OPOST | ONLCR;
             tcsetattr(0, TCSANOW, &mode);
+            if (out == Stdout::dev_full) {
+                const int full = open("/dev/full", O_WRONLY);
+                dup2(full, 1);
+            }
             command.exec();
         }
         to_child = from_child;
@@ -336,13 +354,30 @@ Screen converse(const std::string& program, const std::vector<Step>& steps, Cons
         return open;
     };
 
+    // Whether the program has taken what was typed last and waits for more: it reads its
+    // standard input, and has read more bytes than when the last answer was typed.
+    long read_when_typed = -1;
+    auto waits_again = [&] {
+        const long now = bytes_read(pid);
+        return waits_for_input(pid) && (read_when_typed < 0 || now != read_when_typed);
+    };
     size_t typed_at = 0;
     for (const Step& step : steps) {
-        while (screen.shown.find(step.prompt, typed_at) == std::string::npos && more()) {
+        if (step.wait_for_read) {
+            while (open && !waits_again() && Clock::now() < deadline) {
+                pollfd fd{from_child, POLLIN, 0};
+                if (poll(&fd, 1, 1) > 0)
+                    open = drain(from_child, screen.shown);
+            }
+            screen.timed_out = Clock::now() >= deadline;
+        } else {
+            while (screen.shown.find(step.prompt, typed_at) == std::string::npos && more()) {
+            }
         }
         if (!open || screen.timed_out)
             break;
         typed_at = screen.shown.size();
+        read_when_typed = bytes_read(pid);
         if (write(to_child, step.answer.data(), step.answer.size()) < 0)
             break;
     }

@@ -52,10 +52,13 @@ std::string program(const char* built);
 Result run(const std::string& program, const std::string& input, const Options& options = {});
 
 // One exchange of a terminal dialogue: wait until `prompt` is on the screen, then type
-// `answer` (with the Enter key, if it holds one).
+// `answer` (with the Enter key, if it holds one). Where the prompt cannot reach the screen
+// (standard output elsewhere), `wait_for_read` waits instead until the program has taken
+// what was typed before and waits in a read of its standard input again.
 struct Step {
     std::string prompt;
     std::string answer;
+    bool wait_for_read = false;
 };
 
 struct Screen {
@@ -75,7 +78,9 @@ bool terminal_available();
 
 // Runs `program` on `console` and types each answer only once its prompt is shown,
 // after everything shown before it. Standard error is shown along with standard output.
+// On the terminal, standard output may go to /dev/full instead (Stdout::dev_full).
 Screen converse(const std::string& program, const std::vector<Step>& steps,
-                Console console = Console::terminal, const std::vector<std::string>& args = {});
+                Console console = Console::terminal, const std::vector<std::string>& args = {},
+                Stdout out = Stdout::pipe);
 
 }  // namespace harness

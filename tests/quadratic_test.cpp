@@ -91,33 +91,50 @@ INSTANTIATE_TEST_SUITE_P(
                  solved("0.000000-1.000000i", "0.000000+1.000000i"), "", 0}),
     dialogue_name);
 
-const std::string not_quadratic =
-    "vornask-quadratic: 'a' must not be zero in a quadratic equation\n";
-std::string not_finite(const std::string& name) {
-    return "vornask-quadratic: '" + name + "' must be a finite number\n";
+// A coefficient refused for its value shows what was typed for it.
+std::string not_quadratic(const std::string& typed) {
+    return "vornask-quadratic: 'a' must not be zero in a quadratic equation, found \"" + typed +
+           "\"\n";
 }
+std::string not_finite(const std::string& name, const std::string& typed) {
+    return "vornask-quadratic: '" + name + "' must be a finite number, found \"" + typed + "\"\n";
+}
+const std::string refused = "vornask-quadratic: expected a number for ";
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, Quadratic,
-    testing::Values(Dialogue{"zero_a", "0 2 4\n", prompts, not_quadratic, 1},
-                    Dialogue{"negative_zero_a", "-0 2 4\n", prompts, not_quadratic, 1},
-                    Dialogue{"all_zero", "0 0 0\n", prompts, not_quadratic, 1},
-                    // After all three reads, the first coefficient that is not finite is named,
-                    // even before a zero a.
-                    Dialogue{"infinite_a", "inf 1 1\n", prompts, not_finite("a"), 1},
-                    Dialogue{"not_a_number_b", "1 nan 1\n", prompts, not_finite("b"), 1},
-                    Dialogue{"out_of_range_c", "1 2 1e400\n", prompts, not_finite("c"), 1},
-                    Dialogue{"first_of_several", "0 -inf nan\n", prompts, not_finite("b"), 1},
-                    Dialogue{"no_input", "", prompt_a,
-                             "vornask-quadratic: the input ended before 'a'\n", 1},
-                    Dialogue{"a_not_a_number", "one 2 3\n", prompt_a,
-                             "vornask-quadratic: expected a number for 'a', found \"one\"\n", 1},
-                    Dialogue{"b_not_a_number", "1 - 3\n", prompt_a + prompt_b,
-                             "vornask-quadratic: expected a number for 'b', found \"-\"\n", 1},
-                    Dialogue{"c_not_a_number", "1 2 x\n", prompts,
-                             "vornask-quadratic: expected a number for 'c', found \"x\"\n", 1},
-                    Dialogue{"c_missing", "1 2\n", prompts,
-                             "vornask-quadratic: the input ended before 'c'\n", 1}),
+    testing::Values(
+        Dialogue{"zero_a", "0 2 4\n", prompts, not_quadratic("0"), 1},
+        Dialogue{"negative_zero_a", "-0 2 4\n", prompts, not_quadratic("-0"), 1},
+        Dialogue{"zero_a_with_decimals", "0.0 2 4\n", prompts, not_quadratic("0.0"), 1},
+        Dialogue{"all_zero", "0 0 0\n", prompts, not_quadratic("0"), 1},
+        // After all three reads, the first coefficient that is not finite is named, even
+        // before a zero a.
+        Dialogue{"infinite_a", "inf 1 1\n", prompts, not_finite("a", "inf"), 1},
+        Dialogue{"not_a_number_b", "1 nan 1\n", prompts, not_finite("b", "nan"), 1},
+        Dialogue{"out_of_range_c", "1 2 1e400\n", prompts, not_finite("c", "1e400"), 1},
+        Dialogue{"first_of_several", "0 -inf nan\n", prompts, not_finite("b", "-inf"), 1},
+        Dialogue{"out_of_range_a", "1e400 1 1\n", prompts, not_finite("a", "1e400"), 1},
+        Dialogue{"out_of_range_negative_c", "1 2 -1e999\n", prompts, not_finite("c", "-1e999"), 1},
+        Dialogue{"infinite_b", "1 inf 1\n", prompts, not_finite("b", "inf"), 1},
+        // Twenty bytes at most of what was typed.
+        Dialogue{"long_text_cut", "1 2 " + std::string(400, '9') + "\n", prompts,
+                 not_finite("c", "99999999999999999999..."), 1},
+        Dialogue{"no_input", "", prompt_a, "vornask-quadratic: the input ended before 'a'\n", 1},
+        Dialogue{"a_not_a_number", "one 2 3\n", prompt_a, refused + "'a', found \"one\"\n", 1},
+        Dialogue{"b_not_a_number", "1 - 3\n", prompt_a + prompt_b, refused + "'b', found \"-\"\n",
+                 1},
+        Dialogue{"c_not_a_number", "1 2 x\n", prompts, refused + "'c', found \"x\"\n", 1},
+        // Bytes glued to an earlier answer's number in one word: that answer is named too,
+        // with its text from where it began to the end of the word.
+        Dialogue{"glued_to_a", "2x 1 1\n", prompt_a + prompt_b,
+                 refused + "'b', found \"x\" glued to 'a' \"2x\"\n", 1},
+        Dialogue{"comma_glued_to_b", "1 2,5 1\n", prompts,
+                 refused + "'c', found \",5\" glued to 'b' \"2,5\"\n", 1},
+        Dialogue{"glued_after_an_exponent", "1e5x 1 1\n", prompt_a + prompt_b,
+                 refused + "'b', found \"x\" glued to 'a' \"1e5x\"\n", 1},
+        Dialogue{"c_missing", "1 2\n", prompts, "vornask-quadratic: the input ended before 'c'\n",
+                 1}),
     dialogue_name);
 
 }  // namespace

@@ -23,8 +23,10 @@ std::string areas_read(const std::string& rectangle, const std::string& circle) 
     return area_prompts + "The area of the rectangle is " + rectangle + "\n" + diameter +
            "The area of the circle is " + circle + "\n";
 }
-std::string refused(const std::string& what, const std::string& found) {
-    return "vornask-areas: expected a number for " + what + ", found \"" + found + "\"\n";
+std::string refused(const std::string& what, const std::string& found,
+                    const std::string& glued = "") {
+    return "vornask-areas: expected a number for " + what + ", found \"" + found + "\"" + glued +
+           "\n";
 }
 
 struct Read {
@@ -99,14 +101,16 @@ INSTANTIATE_TEST_SUITE_P(
         Read{"number_then_a_point", &areas, "1e5.5 1\n", areas_read("50000.000000", "0.785397"), "",
              0},
         Read{"hex_digit_e", &areas, "0x1e5 1 0\n", areas_read("485.000000", "0.000000"), "", 0},
-        Read{"zero_zero_x", &areas, "00x1\n", area_prompts, refused("the width", "x1"), 1},
+        Read{"zero_zero_x", &areas, "00x1\n", area_prompts,
+             refused("the width", "x1", " glued to the length \"00x1\""), 1},
         Read{"nan_with_its_parentheses", &areas, "nan(7)x\n", area_prompts,
-             refused("the width", "x"), 1},
+             refused("the width", "x", " glued to the length \"nan(7)x\""), 1},
         Read{"nan_with_a_sign_inside", &areas, "nan(-1)\n", area_prompts.substr(0, 35),
              refused("the length", "nan(-1)"), 1},
         Read{"infinity_cut_short", &areas, "infin 1 1\n", area_prompts.substr(0, 35),
              refused("the length", "infin"), 1},
-        Read{"infinity_then_more", &areas, "infx\n", area_prompts, refused("the width", "x"), 1},
+        Read{"infinity_then_more", &areas, "infx\n", area_prompts,
+             refused("the width", "x", " glued to the length \"infx\""), 1},
         // What a program did not take stays in a file for whoever reads on.
         Read{"cyclic_leaves_the_rest_of_a_file", &cyclic, "abcdefgh\nmore\n",
              "Enter 5 characters: After cyclic exchange:\nbcdea\nfgh\nmore\n", "", 0,

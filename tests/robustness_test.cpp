@@ -322,7 +322,9 @@ INSTANTIATE_TEST_SUITE_P(
         // next answer, as anywhere.
         Long{"areas_longest_number_then_more", &areas, "2 " + longest + "x\n",
              area_prompts + "The area of the rectangle is inf\nEnter the diameter of a circle: ",
-             "vornask-areas: expected a number for the diameter, found \"x\"\n", 1},
+             "vornask-areas: expected a number for the diameter, found \"x\" glued to the width "
+             "\"99999999999999999999...\"\n",
+             1},
         Long{"areas_number_too_long", &areas, too_long + " 2 4\n", area_prompts.substr(0, 35),
              too_long_for("the length"), 1},
         // A short number that the limit would split is read whole all the same, and is the
@@ -337,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
              1},
         Long{"areas_number_then_a_long_word", &areas, "1" + std::string(70000, 'x'), area_prompts,
              "vornask-areas: expected a number for the width, found "
-             "\"xxxxxxxxxxxxxxxxxxxx...\"\n",
+             "\"xxxxxxxxxxxxxxxxxxxx...\" glued to the length \"1xxxxxxxxxxxxxxxxxxx...\"\n",
              1},
         Long{"quadratic_very_long_number", &quadratic, "1 0 -" + very_long + "\n",
              "Enter the value of 'a': Enter the value of 'b': Enter the value of 'c': ",
