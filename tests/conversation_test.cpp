@@ -224,6 +224,14 @@ INSTANTIATE_TEST_SUITE_P(
                          "\r\nAfter cyclic exchange:\r\nbcdea\r\nfor head\r\nfor head\r\n",
                      0,
                      "\"$0\"; head -c 60"},
+        // A line typed ahead, beyond the line the program read, stays for the shell.
+        Conversation{
+            "line_typed_ahead_left_to_the_shell",
+            &cyclic,
+            {{five, "abcdefg\nfor head\n"}, {"bcdea\r\n", "\x04"}},
+            five + "abcdefg\r\nfor head\r\nAfter cyclic exchange:\r\nbcdea\r\nfor " + "head\r\n",
+            0,
+            "\"$0\"; head -c 60"},
         // Input from a pipe is not echoed: the cursor stands after the width prompt.
         Conversation{"piped_input_shown_on_the_terminal",
                      &areas,
