@@ -133,6 +133,20 @@ long bytes_read(pid_t pid) {
 
 }  // namespace
 
+std::string escaped(const std::string& bytes) {
+    std::string s;
+    for (const unsigned char ch : bytes) {
+        if (ch >= 0x20 && ch < 0x7f && ch != '\\') {
+            s += static_cast<char>(ch);
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", ch);
+            s += hex;
+        }
+    }
+    return s;
+}
+
 std::string program(const char* built) {
     const char* folder = std::getenv("VORNASK_PROGRAMS");
     if (folder == nullptr || *folder == '\0')

@@ -48,6 +48,9 @@ struct Options {
 // tests against programs built otherwise, against another C library, say).
 std::string program(const char* built);
 
+// `bytes` as text for a failure message: every byte that is not plain text as \xNN.
+std::string escaped(const std::string& bytes);
+
 // Runs `program` with `input` on a pipe as its standard input.
 Result run(const std::string& program, const std::string& input, const Options& options = {});
 

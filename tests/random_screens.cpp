@@ -91,20 +91,6 @@ std::string broken(const Program& p, const std::string& screen) {
     return check(p.name + ": ", true);
 }
 
-std::string shown(const std::string& s) {
-    std::string out;
-    for (unsigned char ch : s) {
-        if (ch >= 0x20 && ch < 0x7f && ch != '\\') {
-            out += static_cast<char>(ch);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", ch);
-            out += hex;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -156,7 +142,8 @@ int main(int argc, char** argv) {
         if (!fault.empty()) {
             ++faults;
             std::printf("%s, typed \"%s\": %s\n  screen: \"%s\"\n", p.name.c_str(),
-                        shown(typed).c_str(), fault.c_str(), shown(s.shown).c_str());
+                        harness::escaped(typed).c_str(), fault.c_str(),
+                        harness::escaped(s.shown).c_str());
         }
     }
     std::printf(

@@ -40,16 +40,7 @@ void PrintTo(const Program& p, std::ostream* os) {
 
 // Shows an input with every byte that is not plain text escaped.
 std::string shown(const std::string& input) {
-    std::string s;
-    for (const unsigned char ch : input.substr(0, 200)) {
-        if (ch >= 0x20 && ch < 0x7f && ch != '\\') {
-            s += static_cast<char>(ch);
-        } else {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02x", ch);
-            s += hex;
-        }
-    }
+    const std::string s = harness::escaped(input.substr(0, 200));
     return input.size() > 200 ? s + "... (" + std::to_string(input.size()) + " bytes)" : s;
 }
 
