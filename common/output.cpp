@@ -26,6 +26,16 @@ void note_write(bool failed) {
 
 }  // namespace
 
+// Writes with std::vfprintf's conversions to `stream`, noting a failure on standard output.
+void print_to(FILE* stream, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const bool failed = std::vfprintf(stream, format, args) < 0;
+    va_end(args);
+    if (stream == stdout)
+        note_write(failed);
+}
+
 // Where typed text without a line end (Ctrl-D in mid-line) leaves the cursor on the
 // terminal that `fd` writes to, output that begins a line of its own gets a line end
 // first, on that same stream; a message begins a line after a prompt too.
@@ -37,19 +47,26 @@ bool apart(int fd, bool after_prompt_too) {
            (after_prompt_too && at == detail::Cursor::after_prompt);
 }
 
+// The line end that output to the terminal gets where typed text without one leaves the
+// cursor (through the same conversions as the results, which need nothing more).
+void line_end_if_apart() {
+    if (apart(1, false))
+        print_to(stdout, "\n");
+}
+
 // Flushed, so that the user sees the prompt before the program blocks on the read that
 // follows. Prompts after a prompt stay on its line, as answers typed ahead on one line
 // leave them.
 void prompt(const char* text) {
-    const bool failed = std::fprintf(stdout, "%s%s", apart(1, false) ? "\n" : "", text) < 0;
+    line_end_if_apart();
+    const bool failed = std::fputs(text, stdout) < 0;
     note_write(std::fflush(stdout) != 0 || failed);
     detail::wrote(1, ' ');
 }
 
 // Where standard output is line-buffered (a terminal), the line is written at once.
 void print(const char* format, ...) {
-    if (apart(1, false))
-        note_write(std::fprintf(stdout, "%s", "\n") < 0);
+    line_end_if_apart();
     va_list args;
     va_start(args, format);
     note_write(std::vprintf(format, args) < 0);

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 #else
-#include <unistd.h>
+#include <termios.h>
 #endif
 
 namespace console {
@@ -34,7 +34,8 @@ bool terminal(int fd) {
         DWORD mode = 0;
         known[fd] = handle != -1 && GetConsoleMode(reinterpret_cast<HANDLE>(handle), &mode) != 0;
 #else
-        known[fd] = isatty(fd) == 1;
+        termios mode;
+        known[fd] = tcgetattr(fd, &mode) == 0;
 #endif
     }
     return known[fd] == 1;
