@@ -162,6 +162,9 @@ Result run(const std::string& program, const std::string& input, const Options& 
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
         return could_not("make pipes");
 
+    if (options.in == Stdin::nonblocking)
+        fcntl(in[0], F_SETFL, O_NONBLOCK);
+
     // A full pipe: filled in blocks, then byte by byte, until not one more byte fits.
     size_t filled = 0;
     if (options.out == Stdout::full_pipe) {
@@ -240,7 +243,9 @@ Result run(const std::string& program, const std::string& input, const Options& 
     if (options.pause_at > 0 && options.pause_at < limit)
         limit = options.pause_at;
     int to_child = in[1];
-    if (limit == 0) {
+    if (options.in == Stdin::nonblocking) {
+        to_child = -1;  // kept open, and never written, until the program has ended
+    } else if (limit == 0) {
         close(to_child);
         to_child = -1;
     }
@@ -286,6 +291,8 @@ Result run(const std::string& program, const std::string& input, const Options& 
     close(out[0]);
     close(err[0]);
     result.status = wait_status(pid);
+    if (options.in == Stdin::nonblocking)
+        close(in[1]);
     if (file >= 0) {
         lseek(file, 0, SEEK_SET);
         while (drain(file, result.out)) {

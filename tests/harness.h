@@ -19,9 +19,11 @@ struct Result {
 };
 
 enum class Stdin {
-    bytes,   // a pipe that the test writes the input into, as the program reads it
-    closed,  // no standard input at all
-    file,    // a regular file that holds the input, read from its start
+    bytes,        // a pipe that the test writes the input into, as the program reads it
+    closed,       // no standard input at all
+    file,         // a regular file that holds the input, read from its start
+    nonblocking,  // an empty pipe in non-blocking mode, whose writer stays open: a read
+                  // fails with EAGAIN
 };
 enum class Stdout {
     pipe,

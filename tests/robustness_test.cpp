@@ -169,6 +169,17 @@ TEST_P(Faults, StandardInputClosed) {
     EXPECT_EQ(r.status, 1);
 }
 
+// Standard input in non-blocking mode, with nothing in it yet: told as a read error.
+TEST_P(Faults, StandardInputNonBlocking) {
+    harness::Options nonblocking;
+    nonblocking.in = harness::Stdin::nonblocking;
+    const harness::Result r = harness::run(GetParam().path, "", nonblocking);
+    expect_sound(GetParam(), r, "");
+    EXPECT_EQ(r.out, GetParam().first_prompt);
+    EXPECT_EQ(r.err, GetParam().name + ": read error: Resource temporarily unavailable\n");
+    EXPECT_EQ(r.status, 1);
+}
+
 TEST_P(Faults, SixtyFourKibOfRandomBytes) {
     std::mt19937 rng(64);
     const std::string input = random_bytes(rng, 64 * 1024);
