@@ -24,16 +24,12 @@ void note_write(bool failed) {
     }
 }
 
-}  // namespace
-
-// Writes with std::vfprintf's conversions to `stream`, noting a failure on standard output.
-void print_to(FILE* stream, const char* format, ...) {
+// Writes to standard output with std::vprintf's conversions, noting a failure.
+void print_out(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    const bool failed = std::vfprintf(stream, format, args) < 0;
+    note_write(std::vprintf(format, args) < 0);
     va_end(args);
-    if (stream == stdout)
-        note_write(failed);
 }
 
 // Where typed text without a line end (Ctrl-D in mid-line) leaves the cursor on the
@@ -51,8 +47,10 @@ bool apart(int fd, bool after_prompt_too) {
 // cursor (through the same conversions as the results, which need nothing more).
 void line_end_if_apart() {
     if (apart(1, false))
-        print_to(stdout, "\n");
+        print_out("\n");
 }
+
+}  // namespace
 
 // Flushed, so that the user sees the prompt before the program blocks on the read that
 // follows. Prompts after a prompt stay on its line, as answers typed ahead on one line
