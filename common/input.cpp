@@ -20,7 +20,7 @@ namespace console {
 namespace detail {
 namespace {
 
-constexpr std::size_t shown = 20;  // bytes of typed text that a message shows at most
+constexpr std::size_t shown = shown_bytes;  // bytes of typed text a message shows at most
 
 // The bytes read and not yet taken: buffer[at, end).
 char buffer[4096];

@@ -41,10 +41,11 @@ const char* failed_answer();
 // ("the length"); nullptr elsewhere.
 const char* glued_answer();
 
-// Quoted text for messages, escaped, cut at 20 bytes of the input with "..." where more
-// is known to follow, and written into `out`, which holds quoted_size bytes. Only bytes
-// already read are shown: none is waited for.
-constexpr std::size_t quoted_size = 4 * 20 + 6;
+// Quoted text for messages, escaped, cut at shown_bytes of the input with "..." where
+// more is known to follow, and written into `out`, which holds quoted_size bytes. Only
+// bytes already read are shown: none is waited for.
+constexpr std::size_t shown_bytes = 20;
+constexpr std::size_t quoted_size = 4 * shown_bytes + 6;  // quotes, "..." and the end
 // The refused item and what follows it in its word.
 void found_text(char* out);
 // The glued earlier answer, from where it began to the end of the word.

@@ -159,25 +159,24 @@ INSTANTIATE_TEST_SUITE_P(Robustness, NumberAnswers,
 
 class Faults : public testing::TestWithParam<Program> {};
 
-TEST_P(Faults, StandardInputClosed) {
-    harness::Options closed;
-    closed.in = harness::Stdin::closed;
-    const harness::Result r = harness::run(GetParam().path, "", closed);
-    expect_sound(GetParam(), r, "");
-    EXPECT_EQ(r.out, GetParam().first_prompt);
-    EXPECT_EQ(r.err, GetParam().name + ": read error: Bad file descriptor\n");
+// A standard input that cannot be read: the prompt, then the reason as a read error.
+void expect_read_error(const Program& p, harness::Stdin in, const std::string& reason) {
+    harness::Options options;
+    options.in = in;
+    const harness::Result r = harness::run(p.path, "", options);
+    expect_sound(p, r, "");
+    EXPECT_EQ(r.out, p.first_prompt);
+    EXPECT_EQ(r.err, p.name + ": read error: " + reason + "\n");
     EXPECT_EQ(r.status, 1);
 }
 
-// Standard input in non-blocking mode, with nothing in it yet: told as a read error.
+TEST_P(Faults, StandardInputClosed) {
+    expect_read_error(GetParam(), harness::Stdin::closed, "Bad file descriptor");
+}
+
+// Standard input in non-blocking mode, with nothing in it yet.
 TEST_P(Faults, StandardInputNonBlocking) {
-    harness::Options nonblocking;
-    nonblocking.in = harness::Stdin::nonblocking;
-    const harness::Result r = harness::run(GetParam().path, "", nonblocking);
-    expect_sound(GetParam(), r, "");
-    EXPECT_EQ(r.out, GetParam().first_prompt);
-    EXPECT_EQ(r.err, GetParam().name + ": read error: Resource temporarily unavailable\n");
-    EXPECT_EQ(r.status, 1);
+    expect_read_error(GetParam(), harness::Stdin::nonblocking, "Resource temporarily unavailable");
 }
 
 TEST_P(Faults, SixtyFourKibOfRandomBytes) {
