@@ -168,6 +168,6 @@ check_pie_supported()
 
 vornask_link_flag(LINKER:-z,relro)
 vornask_link_flag(LINKER:-z,now)
-# The programs use only the C library (and its math functions): linking as needed keeps
-# the C++ runtime out of every start.
+# The programs use only the C library: linking as needed keeps the C++ runtime and the
+# math library out of every start.
 vornask_link_flag(LINKER:--as-needed)

@@ -45,12 +45,22 @@ inline double scaled(double v, int e) {
     return e == 0 ? v : std::scalbn(v, e);
 }
 
+// The exponent of v as ilogb gives it, floor(log2(|v|)), for finite v != 0. It comes from
+// frexp, which gives |v| as m * 2^e with m in [0.5, 1), so the exponent is e - 1, for
+// subnormal values too; the solver asks only for exponents of non-zero values. frexp is
+// in the C library itself, where ilogb needs the math library.
+inline int exponent(double v) {
+    int e = 0;
+    std::frexp(v, &e);
+    return e - 1;
+}
+
 // x / y * 2^e, rounded once wherever the result is a normal number, even where x / y
 // itself would overflow or underflow. For finite x and y != 0.
 inline double quotient(double x, double y, int e) {
     if (x == 0.0)
         return x / y;
-    const int ex = std::ilogb(x), ey = std::ilogb(y);
+    const int ex = exponent(x), ey = exponent(y);
     return std::scalbn(std::scalbn(x, -ex) / std::scalbn(y, -ey), ex - ey + e);
 }
 
@@ -94,9 +104,9 @@ inline Solutions solve(double a, double b, double c) {
     // 2^400 (or zero) keep every step in range as they are.
     int k = 0, top = 0;
     if (!(moderate(a) && moderate(b) && moderate(c))) {
-        const int ea = std::ilogb(a);
-        const int eb = b != 0.0 ? std::ilogb(b) : 0;
-        const int ec = c != 0.0 ? std::ilogb(c) : 0;
+        const int ea = exponent(a);
+        const int eb = b != 0.0 ? exponent(b) : 0;
+        const int ec = c != 0.0 ? exponent(c) : 0;
 
         // Where b*b outweighs 4*a*c by more than 2^1800, no scaling brings a, b and c into
         // range at once; but then the solutions are -b/a and -c/b to far more digits than

@@ -416,3 +416,25 @@ TEST(OrdinaryEquations, OneDecimalLargeBPrintsAsBefore) {
 }
 
 }  // namespace
+
+// The solver's exponent is ilogb's for every finite non-zero value: at the ends of the
+// normal and subnormal ranges, on both sides of powers of two, and of either sign.
+TEST(Exponent, IsIlogbForEveryNonZeroValue) {
+    const double values[] = {1.0,
+                             0.75,
+                             std::nextafter(1.0, 0.0),
+                             std::nextafter(2.0, 0.0),
+                             3.0,
+                             DBL_MAX,
+                             DBL_MIN,
+                             std::nextafter(DBL_MIN, 0.0),
+                             0x1p-1074,
+                             0x1.8p-1073,
+                             0x1p-1040,
+                             0x1.fffffp-1030,
+                             0x1p400,
+                             0x1p-400};
+    for (const double v : values)
+        for (const double s : {v, -v})
+            EXPECT_EQ(quadratic::exponent(s), std::ilogb(s)) << std::hexfloat << s;
+}
