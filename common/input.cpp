@@ -280,12 +280,15 @@ bool read_number(double& value, const char* what) {
             break;
         }
     }
-    if (scan.length > answer_limit) {
+    // An item that ended in this read is taken whole; one that was too long is then
+    // answer_limit + 1 bytes, as where it went on past them: the rest stays, wherever the
+    // reads fell.
+    at += scan.length - item_size;
+    item_size = scan.length;
+    if (item_size > answer_limit) {
         last_failure = Failure::too_long;
         return false;
     }
-    at += scan.length - item_size;
-    item_size = scan.length;
     if (scan.kind != number::Scan::number || !number::convert(item, item_size, value)) {
         last_failure = Failure::refused;
         glued_to = before;
