@@ -280,9 +280,9 @@ bool read_number(double& value, const char* what) {
             break;
         }
     }
-    // An item that ended in this read is taken whole; one that was too long is then
-    // answer_limit + 1 bytes, as where it went on past them: the rest stays, wherever the
-    // reads fell.
+    // The item is taken. One too long is refused here after answer_limit + 1 bytes, as in
+    // the loop where it goes on past them, so that what stays of the input does not
+    // depend on where the reads fell.
     at += scan.length - item_size;
     item_size = scan.length;
     if (item_size > answer_limit) {

@@ -255,7 +255,7 @@ Result run(const std::string& program, const std::string& input, const Options& 
     size_t limit = options.in == Stdin::bytes ? next_limit() : 0;
     int to_child = in[1];
     if (options.in == Stdin::nonblocking) {
-        to_child = -1;  // kept open, and never written, until the program has ended
+        to_child = -1;  // written before the start, and kept open until the program ends
     } else if (limit == 0) {
         close(to_child);
         to_child = -1;

@@ -38,9 +38,15 @@ struct Read {
     std::string err;
     int status;
     harness::Stdin in = harness::Stdin::bytes;
-    std::vector<size_t> pause_at = {};  // the input in pieces, each read in a read of its own
     std::string after = "";             // where not empty, the program runs as "$0"; after, in sh
+    std::vector<size_t> pause_at = {};  // the input in pieces, each in a read of its own
 };
+
+// Offsets where the input pauses, for Read::pause_at.
+template <typename... Offsets>
+std::vector<size_t> pauses(Offsets... at) {
+    return {static_cast<size_t>(at)...};
+}
 
 void PrintTo(const Read& r, std::ostream* os) {
     *os << r.name;
@@ -71,64 +77,37 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Reads,
     testing::Values(
         // An answer split between two reads is one answer.
-        Read{"number_split_between_two_reads",
-             &areas,
+        Read{"number_split_between_two_reads", &areas,
              "3 1"
              "2 1\n",
-             areas_read("36.000000", "0.785397"),
-             "",
-             0,
-             harness::Stdin::bytes,
-             {3}},
-        Read{"exponent_split_between_two_reads",
-             &areas,
+             areas_read("36.000000", "0.785397"), "", 0, harness::Stdin::bytes, "", pauses(3)},
+        Read{"exponent_split_between_two_reads", &areas,
              "1e"
              "2 1 0\n",
-             areas_read("100.000000", "0.000000"),
-             "",
-             0,
-             harness::Stdin::bytes,
-             {2}},
-        Read{"nan_split_between_two_reads",
-             &areas,
+             areas_read("100.000000", "0.000000"), "", 0, harness::Stdin::bytes, "", pauses(2)},
+        Read{"nan_split_between_two_reads", &areas,
              "2 nan("
              "7) 0\n",
-             areas_read("nan", "0.000000"),
-             "",
-             0,
-             harness::Stdin::bytes,
-             {6}},
+             areas_read("nan", "0.000000"), "", 0, harness::Stdin::bytes, "", pauses(6)},
         // 0 alone may be a whole number: the x in the next read goes on with it.
-        Read{"hex_prefix_split_after_the_zero",
-             &areas,
+        Read{"hex_prefix_split_after_the_zero", &areas,
              "0"
              "x10 1 0\n",
-             areas_read("16.000000", "0.000000"),
-             "",
-             0,
-             harness::Stdin::bytes,
-             {1}},
+             areas_read("16.000000", "0.000000"), "", 0, harness::Stdin::bytes, "", pauses(1)},
         // An answer that ends where a read ends is still the one that bytes read later are
         // glued to, however many reads later they come.
-        Read{"glued_two_reads_later",
-             &areas,
+        Read{"glued_two_reads_later", &areas,
              "1          \n"
              "infinity"
              "x\n",
              area_prompts + "The area of the rectangle is inf\n" + diameter,
-             refused("the diameter", "x", " glued to the width \"infinityx\""),
-             1,
-             harness::Stdin::bytes,
-             {12, 20}},
-        Read{"cyclic_split_between_two_reads",
-             &cyclic,
+             refused("the diameter", "x", " glued to the width \"infinityx\""), 1,
+             harness::Stdin::bytes, "", pauses(12, 20)},
+        Read{"cyclic_split_between_two_reads", &cyclic,
              "ab"
              "cde",
-             "Enter 5 characters: After cyclic exchange:\nbcdea\n",
-             "",
-             0,
-             harness::Stdin::bytes,
-             {2}},
+             "Enter 5 characters: After cyclic exchange:\nbcdea\n", "", 0, harness::Stdin::bytes,
+             "", pauses(2)},
         // An answer that runs past the 4096 bytes of one read.
         Read{"number_across_the_read_buffer", &areas, blanks + "12345678901234 2 1\n",
              areas_read("24691357802468.000000", "0.785397"), "", 0},
@@ -160,42 +139,16 @@ INSTANTIATE_TEST_SUITE_P(
              "vornask-areas: read error: Resource temporarily unavailable\n", 1,
              harness::Stdin::nonblocking},
         // What a program did not take stays in a file for whoever reads on.
-        Read{"cyclic_leaves_the_rest_of_a_file",
-             &cyclic,
-             "abcdefgh\nmore\n",
-             "Enter 5 characters: After cyclic exchange:\nbcdea\nfgh\nmore\n",
-             "",
-             0,
-             harness::Stdin::file,
-             {},
-             "cat"},
-        Read{"areas_leave_the_rest_of_a_file",
-             &areas,
-             "3 4 10 rest\n",
-             areas_read("12.000000", "78.539750") + " rest\n",
-             "",
-             0,
-             harness::Stdin::file,
-             {},
-             "cat"},
-        Read{"refused_item_taken_from_a_file",
-             &areas,
-             "3 1e 5\n",
-             area_prompts,
-             refused("the width", "1e") + " 5\n",
-             0,
-             harness::Stdin::file,
-             {},
-             "cat >&2"},
-        Read{"quadratic_leaves_the_rest_of_a_file",
-             &quadratic,
-             "1 -3 2x\n",
-             quadratic_prompts + "First solution: 2.000000\nSecond solution: 1.000000\nx\n",
-             "",
-             0,
-             harness::Stdin::file,
-             {},
-             "cat"}),
+        Read{"cyclic_leaves_the_rest_of_a_file", &cyclic, "abcdefgh\nmore\n",
+             "Enter 5 characters: After cyclic exchange:\nbcdea\nfgh\nmore\n", "", 0,
+             harness::Stdin::file, "cat"},
+        Read{"areas_leave_the_rest_of_a_file", &areas, "3 4 10 rest\n",
+             areas_read("12.000000", "78.539750") + " rest\n", "", 0, harness::Stdin::file, "cat"},
+        Read{"refused_item_taken_from_a_file", &areas, "3 1e 5\n", area_prompts,
+             refused("the width", "1e") + " 5\n", 0, harness::Stdin::file, "cat >&2"},
+        Read{"quadratic_leaves_the_rest_of_a_file", &quadratic, "1 -3 2x\n",
+             quadratic_prompts + "First solution: 2.000000\nSecond solution: 1.000000\nx\n", "", 0,
+             harness::Stdin::file, "cat"}),
     [](const testing::TestParamInfo<Read>& info) { return info.param.name; });
 
 // A too-long answer is refused after its first 65536 bytes, the limit and one more, and
@@ -225,14 +178,9 @@ std::vector<Read> too_long_in_a_file() {
                 rows.push_back(
                     Read{(nan_form ? "nan_form_" : "digits_") + std::to_string(size) +
                              "_at_offset_" + std::to_string(before.size()),
-                         nan_form ? &quadratic : &areas,
-                         before + item + " 1 1\n",
-                         out + rest,
-                         name + ": the answer for " + what + " is longer than 65535 bytes\n",
-                         0,
-                         harness::Stdin::file,
-                         {},
-                         "cat"});
+                         nan_form ? &quadratic : &areas, before + item + " 1 1\n", out + rest,
+                         name + ": the answer for " + what + " is longer than 65535 bytes\n", 0,
+                         harness::Stdin::file, "cat"});
             }
         }
     }
