@@ -280,12 +280,15 @@ bool read_number(double& value, const char* what) {
             break;
         }
     }
-    if (scan.length > answer_limit) {
+    // The item is taken. One too long is refused here after answer_limit + 1 bytes, as in
+    // the loop where it goes on past them, so that what stays of the input does not
+    // depend on where the reads fell.
+    at += scan.length - item_size;
+    item_size = scan.length;
+    if (item_size > answer_limit) {
         last_failure = Failure::too_long;
         return false;
     }
-    at += scan.length - item_size;
-    item_size = scan.length;
     if (scan.kind != number::Scan::number || !number::convert(item, item_size, value)) {
         last_failure = Failure::refused;
         glued_to = before;

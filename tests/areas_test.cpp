@@ -62,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Infinity times zero is not a number, whose sign differs between processors: it
         // always shows as nan (x86-64's own would print -nan).
         Dialogue{"not_a_number_area", "inf 0 1\n", full("nan", "0.785397"), "", 0},
+        Dialogue{"negative_not_a_number_area", "-nan 2 1\n", full("nan", "0.785397"), "", 0},
         Dialogue{"large_values_in_fixed_point", "1e20 1 0\n",
                  full("100000000000000000000.000000", "0.000000"), "", 0},
         // The radius is squared only after it is halved, so a diameter whose square is beyond
@@ -91,6 +92,15 @@ INSTANTIATE_TEST_SUITE_P(
                  not_a_number + "the width, found \"x\" glued to the length \"3x\"\n", 1},
         Dialogue{"comma_after_length", "3,5 4 10\n", length + width,
                  not_a_number + "the width, found \",5\" glued to the length \"3,5\"\n", 1},
+        // A sign followed by what cannot go on a number: the sign alone is refused.
+        Dialogue{"sign_glued_to_the_length", "3-x 4 10\n", length + width,
+                 not_a_number + "the width, found \"-x\" glued to the length \"3-x\"\n", 1},
+        // Beginnings of infinity and nan that go no further.
+        Dialogue{"n_alone", "n 1 1\n", length, not_a_number + "the length, found \"n\"\n", 1},
+        Dialogue{"n_then_a_letter", "nx 1 1\n", length, not_a_number + "the length, found \"nx\"\n",
+                 1},
+        Dialogue{"nan_with_a_slash_inside", "nan(/) 1 1\n", length,
+                 not_a_number + "the length, found \"nan(/)\"\n", 1},
         // What was written before the failure stays.
         Dialogue{"unit_after_width", "3 4cm 10\n",
                  length + width + rectangle("12.000000") + diameter,

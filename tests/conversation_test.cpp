@@ -191,6 +191,14 @@ INSTANTIATE_TEST_SUITE_P(
                      prompt_a + "1\r\n" + prompt_b + "-3\r\n" + prompt_c +
                          "2\r\nFirst solution: 2.000000\r\nSecond solution: 1.000000\r\n",
                      0},
+        // Ctrl-D after the longest line a terminal holds: one read of 4095 bytes, and the
+        // cursor after them.
+        Conversation{
+            "ctrl_d_after_the_longest_line",
+            &cyclic,
+            {{five, "abcde" + std::string(4090, 'x') + "\x04"}},
+            five + "abcde" + std::string(4090, 'x') + "\r\nAfter cyclic exchange:\r\nbcdea\r\n",
+            0},
         Conversation{"prompt_then_message_after_ctrl_d",
                      &areas,
                      {{length, "3 x\x04"}},
@@ -250,5 +258,42 @@ INSTANTIATE_TEST_SUITE_P(
                      "log=$(mktemp) && \"$0\" 2>\"$log\"; status=$?; cat \"$log\"; rm -f \"$log\"; "
                      "[ $status = 1 ]"}),
     conversation_name);
+
+// Whether `s` is the bytes of `a` and of `b` mixed, each in its own order.
+bool interleaved(const std::string& s, const std::string& a, const std::string& b) {
+    if (s.size() != a.size() + b.size())
+        return false;
+    // can[i][j]: the first i + j bytes of s are the first i of a and the first j of b.
+    std::vector<std::vector<bool>> can(a.size() + 1, std::vector<bool>(b.size() + 1, false));
+    for (size_t i = 0; i <= a.size(); ++i)
+        for (size_t j = 0; j <= b.size(); ++j)
+            can[i][j] = (i == 0 && j == 0) ||
+                        (i > 0 && can[i - 1][j] && a[i - 1] == s[i + j - 1]) ||
+                        (j > 0 && can[i][j - 1] && b[j - 1] == s[i + j - 1]);
+    return can[a.size()][b.size()];
+}
+
+// The longest line a terminal holds, with its line end, fills one read of 4096 bytes: none
+// of that line is left, and a line typed ahead beyond it is the shell's. The terminal
+// takes that line only once the program has read the first, so its echo may fall anywhere
+// in the program's output.
+TEST(OnATerminalLine, FillingAReadLeavesTheLineTypedAhead) {
+    if (!harness::terminal_available())
+        GTEST_SKIP() << "this system cannot open a pseudo-terminal";
+    const std::string line = "abcde" + std::string(4090, 'x');
+    const harness::Screen s =
+        harness::converse("/bin/sh", {{five, line + "\ntyped ahead\n"}, {"bcdea\r\n", "\x04"}},
+                          harness::Console::terminal, {"-c", "\"$0\"; head -c 9", cyclic});
+    EXPECT_FALSE(s.timed_out);
+    EXPECT_EQ(s.status, 0);
+    const std::string typed = five + line + "\r\n", printed = "typed ahe";
+    ASSERT_GE(s.shown.size(), typed.size() + printed.size()) << harness::escaped(s.shown);
+    EXPECT_EQ(s.shown.substr(0, typed.size()), typed);
+    EXPECT_EQ(s.shown.substr(s.shown.size() - printed.size()), printed);
+    const std::string between =
+        s.shown.substr(typed.size(), s.shown.size() - typed.size() - printed.size());
+    EXPECT_TRUE(interleaved(between, "After cyclic exchange:\r\nbcdea\r\n", "typed ahead\r\n"))
+        << harness::escaped(between);
+}
 
 }  // namespace

@@ -162,8 +162,12 @@ Result run(const std::string& program, const std::string& input, const Options& 
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
         return could_not("make pipes");
 
-    if (options.in == Stdin::nonblocking)
+    if (options.in == Stdin::nonblocking) {
         fcntl(in[0], F_SETFL, O_NONBLOCK);
+        fcntl(in[1], F_SETFL, O_NONBLOCK);
+        if (write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size()))
+            return could_not("put the input in a pipe before the program starts");
+    }
 
     // A full pipe: filled in blocks, then byte by byte, until not one more byte fits.
     size_t filled = 0;
@@ -239,12 +243,19 @@ Result run(const std::string& program, const std::string& input, const Options& 
     if (input_file >= 0)
         close(input_file);
     size_t written = 0;
-    size_t limit = options.in == Stdin::bytes ? input.size() : 0;
-    if (options.pause_at > 0 && options.pause_at < limit)
-        limit = options.pause_at;
+    // Where the input is written up to before the next pause, or its end.
+    size_t pause = 0;
+    auto next_limit = [&] {
+        while (pause < options.pause_at.size() && options.pause_at[pause] <= written)
+            ++pause;
+        return pause < options.pause_at.size() && options.pause_at[pause] < input.size()
+                   ? options.pause_at[pause]
+                   : input.size();
+    };
+    size_t limit = options.in == Stdin::bytes ? next_limit() : 0;
     int to_child = in[1];
     if (options.in == Stdin::nonblocking) {
-        to_child = -1;  // kept open, and never written, until the program has ended
+        to_child = -1;  // written before the start, and kept open until the program ends
     } else if (limit == 0) {
         close(to_child);
         to_child = -1;
@@ -277,7 +288,7 @@ Result run(const std::string& program, const std::string& input, const Options& 
                         !waits_for_input(pid)) &&
                        Clock::now() < deadline)
                     usleep(1000);
-                limit = input.size();
+                limit = next_limit();
             }
             // Done, or the program has stopped reading: either way the input ends here.
             if (written == input.size() || (n < 0 && errno != EAGAIN && errno != EINTR)) {

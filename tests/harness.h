@@ -22,8 +22,9 @@ enum class Stdin {
     bytes,        // a pipe that the test writes the input into, as the program reads it
     closed,       // no standard input at all
     file,         // a regular file that holds the input, read from its start
-    nonblocking,  // an empty pipe in non-blocking mode, whose writer stays open: a read
-                  // fails with EAGAIN
+    nonblocking,  // a pipe in non-blocking mode that holds the input (a pipe's worth at
+                  // most) before the program starts, and whose writer stays open: once
+                  // the input is read, a read fails with EAGAIN
 };
 enum class Stdout {
     pipe,
@@ -40,9 +41,10 @@ struct Options {
     Stdout out = Stdout::pipe;
     std::vector<std::string> args;  // command-line arguments after the program name
     long file_limit = 20;           // for Stdout::small_file
-    size_t pause_at = 0;  // for Stdin::bytes: where not 0, the bytes before it are written
-                          // first, and the rest only once the program has read them all
-                          // and waits for more, so that it gets them in two reads
+    std::vector<size_t> pause_at;   // for Stdin::bytes: offsets in the input, rising; the
+                                    // bytes before each are written, and the rest only once
+                                    // the program has read them all and waits for more, so
+                                    // that each piece comes in a read of its own
 };
 
 // The program to test: `built`, the path the build gave it, or where the environment

@@ -3,6 +3,7 @@
 # share/man/man1/ (compressed where GZIP names gzip), the licence and changelog in
 # share/doc/vornask/. Then uninstalls, after another install elsewhere, and checks that
 # exactly the installed files went.
+cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${PREFIX} ${PREFIX}-work ${PREFIX}-elsewhere)
 file(MAKE_DIRECTORY ${PREFIX}-work)
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
@@ -102,30 +103,23 @@ endmacro()
 
 # A list with a name that leads out of the prefix is refused with a message before
 # anything is removed. The name comes after the real ones, so that an uninstall that
-# checked each name only as it came to it would already have removed files.
+# checked each name only as it came to it would already have removed files. Names in
+# Windows' forms are refused on every system.
 file(RELATIVE_PATH up ${PREFIX}-row ${outside}/victim)  # ../<name>-outside/victim
-foreach(row IN ITEMS absolute drive dotdot empty)
+string(REPLACE "/" "\\" up_backslashes "${up}")
+foreach(bad IN ITEMS "${outside}/victim" "\\victim" "C:/victim" "c:/victim" "${up}"
+                     "${up_backslashes}" ".." "share/.." "")
   set(prefix ${PREFIX}-row)
   fresh_install(${prefix} before)
   set(list_file ${prefix}/share/vornask/installed-files)
   file(READ ${list_file} names)
-  if(row STREQUAL "absolute")
-    set(bad "${outside}/victim")
-  elseif(row STREQUAL "drive")
-    set(bad "C:/victim")
-  elseif(row STREQUAL "dotdot")
-    set(bad "${up}")
-  else()
-    set(bad "")  # an empty line
-  endif()
   file(WRITE ${list_file} "${names}${bad}\n")
   uninstall(${prefix})
   file(GLOB_RECURSE after RELATIVE ${prefix} ${prefix}/*)
   if(status EQUAL 0 OR NOT output MATCHES "nothing was removed" OR NOT after STREQUAL before
      OR NOT EXISTS ${outside}/victim)
-    message(FATAL_ERROR "the uninstall of a list naming \"${bad}\" (${row}) gave status "
-                        "${status} and \"${output}\"; the prefix holds \"${after}\", not "
-                        "\"${before}\"")
+    message(FATAL_ERROR "the uninstall of a list naming \"${bad}\" gave status ${status} and "
+                        "\"${output}\"; the prefix holds \"${after}\", not \"${before}\"")
   endif()
 endforeach()
 
@@ -153,6 +147,71 @@ file(GLOB_RECURSE after RELATIVE ${prefix} ${prefix}/*)
 if(NOT status EQUAL 0 OR NOT after STREQUAL "share/doc/vornask/another-note;share/vornask/another-list")
   message(FATAL_ERROR "the uninstall beside another package's files gave status ${status} and "
                       "\"${output}\", and left \"${after}\"")
+endif()
+
+# vornask's own folders replaced by somebody else's: a file, a dangling link, or a link to
+# another folder that holds files of the names vornask installs there. Each is left as it
+# is, with all it leads to; the rest goes as usual, and the uninstall succeeds.
+foreach(row IN ITEMS doc_file doc_dangling_link doc_link own_link)
+  fresh_install(${prefix} before)
+  set(kept share/doc/vornask)
+  if(row STREQUAL "own_link")
+    set(kept share/vornask)
+  endif()
+  set(dir ${prefix}/${kept})
+  file(REMOVE_RECURSE ${outside}/folder)
+  if(row MATCHES "_link$")
+    file(COPY ${dir}/ DESTINATION ${outside}/folder)
+  endif()
+  file(GLOB_RECURSE behind RELATIVE ${outside}/folder ${outside}/folder/*)
+  file(REMOVE_RECURSE ${dir})
+  if(row STREQUAL "doc_file")
+    file(WRITE ${dir} "not vornask's")
+  elseif(row STREQUAL "doc_dangling_link")
+    file(CREATE_LINK ${outside}/gone ${dir} SYMBOLIC)
+  else()
+    file(CREATE_LINK ${outside}/folder ${dir} SYMBOLIC)
+  endif()
+  uninstall(${prefix})
+  file(GLOB_RECURSE after RELATIVE ${prefix} ${prefix}/*)
+  list(FILTER after EXCLUDE REGEX "^${kept}(/.*)?$")
+  file(GLOB_RECURSE behind_after RELATIVE ${outside}/folder ${outside}/folder/*)
+  set(left_alone FALSE)
+  if(row STREQUAL "doc_file")
+    if(EXISTS ${dir} AND NOT IS_DIRECTORY ${dir})
+      file(READ ${dir} text)
+      if(text STREQUAL "not vornask's")
+        set(left_alone TRUE)
+      endif()
+    endif()
+  elseif(IS_SYMLINK ${dir} AND behind_after STREQUAL behind)
+    set(left_alone TRUE)
+  endif()
+  if(NOT status EQUAL 0 OR after OR NOT left_alone)
+    message(FATAL_ERROR "the uninstall with ${kept} replaced (${row}) gave status ${status} "
+                        "and \"${output}\"; the prefix holds \"${after}\" besides ${kept}, "
+                        "and behind it lie \"${behind_after}\", not \"${behind}\"")
+  endif()
+  file(REMOVE ${dir})
+endforeach()
+
+# The script copied where it cannot tell the prefix, into a folder whose path is shorter
+# than /share/vornask: it says so itself.
+string(RANDOM LENGTH 6 ALPHABET abcdefghijklmnopqrstuvwxyz0123456789 short)
+set(short /tmp/v${short})
+file(REMOVE_RECURSE ${short})
+file(MAKE_DIRECTORY ${short})
+fresh_install(${prefix} before)
+file(COPY ${prefix}/share/vornask/uninstall.cmake ${prefix}/share/vornask/installed-files
+     DESTINATION ${short})
+execute_process(COMMAND ${CMAKE_COMMAND} -P ${short}/uninstall.cmake
+  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+file(REMOVE_RECURSE ${short})
+file(GLOB_RECURSE after RELATIVE ${prefix} ${prefix}/*)
+if(status EQUAL 0 OR NOT output MATCHES "is not in <prefix>/share/vornask"
+   OR NOT after STREQUAL before)
+  message(FATAL_ERROR "the uninstall script in ${short} gave status ${status} and "
+                      "\"${output}\"; the prefix holds \"${after}\", not \"${before}\"")
 endif()
 
 # A prefix of a short path, shorter than share/vornask itself: tried where the test may

@@ -73,6 +73,10 @@ INSTANTIATE_TEST_SUITE_P(Table, Rule, testing::Values(
     Row{"0X1.8P1", true, 3, 7},
     Row{"0x1e5", true, 485, 5},  // after 0x, e is a digit
     Row{"-0x.8", true, -0.5, 5},
+    // Every hex letter, in both cases.
+    Row{"0xABCDEF", true, 0xabcdef, 8}, Row{"0xabcdef", true, 0xabcdef, 8},
+    Row{"0xA", true, 10, 3}, Row{"0xa", true, 10, 3}, Row{"0xF", true, 15, 3},
+    Row{"0xf", true, 15, 3},
     // An item that only begins a number is refused, all of it taken.
     Row{"1e", false, 0, 2}, Row{"1e+", false, 0, 3}, Row{"1e-", false, 0, 3},
     Row{"0x", false, 0, 2}, Row{"0x.", false, 0, 3}, Row{"0x1p", false, 0, 4},
@@ -96,11 +100,22 @@ INSTANTIATE_TEST_SUITE_P(Table, Rule, testing::Values(
     Row{"infx", true, INFINITY, 3},
     Row{"infin", false, 0, 5}, Row{"infinit", false, 0, 7}, Row{"in", false, 0, 2},
     Row{"i", false, 0, 1}, Row{"n", false, 0, 1}, Row{"na", false, 0, 2},
+    // Cut short before the end of the input, by a blank or a byte that cannot go on.
+    Row{"infinx", false, 0, 5}, Row{"in 1", false, 0, 2}, Row{"n 1", false, 0, 1},
+    Row{"nx", false, 0, 1},
     Row{"nan", true, 0, 3, quiet_nan}, Row{"-NaN", true, 0, 4, negative_quiet_nan},
     Row{"+nan", true, 0, 4, quiet_nan}, Row{"nanx", true, 0, 3, quiet_nan},
     Row{"nan()", true, 0, 5, quiet_nan}, Row{"nan(a_1)", true, 0, 8, quiet_nan},
     Row{"nan(7)x", true, 0, 6, quiet_nan}, Row{"-nan(0x7ff)", true, 0, 11, negative_quiet_nan},
     Row{"nan(-1)", false, 0, 4}, Row{"nan(", false, 0, 4}, Row{"nan(1", false, 0, 5},
+    // The ends of the ranges inside nan( ): digits, letters in both cases and _, and the
+    // bytes just beside them.
+    Row{"nan(0)", true, 0, 6, quiet_nan}, Row{"nan(9)", true, 0, 6, quiet_nan},
+    Row{"nan(A)", true, 0, 6, quiet_nan}, Row{"nan(Z)", true, 0, 6, quiet_nan},
+    Row{"nan(a)", true, 0, 6, quiet_nan}, Row{"nan(z)", true, 0, 6, quiet_nan},
+    Row{"nan(_)", true, 0, 6, quiet_nan},
+    Row{"nan(/)", false, 0, 4}, Row{"nan(:)", false, 0, 4}, Row{"nan(@)", false, 0, 4},
+    Row{"nan([)", false, 0, 4}, Row{"nan(`)", false, 0, 4}, Row{"nan({)", false, 0, 4},
     // Out of range: infinite, or zero.
     Row{"1e400", true, INFINITY, 5}, Row{"-1e400", true, -INFINITY, 6},
     Row{"1e-400", true, 0, 6}, Row{"-1e-400", true, -0.0, 7}));

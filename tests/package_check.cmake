@@ -1,18 +1,44 @@
 # Building the Debian package of the build in BUILD where dpkg-shlibdeps is not on the PATH
 # must stop with a message that says what to install, and write no package: a package
-# without its Depends line would install where it cannot run.
+# without its Depends line would install where it cannot run. It must stop for want of
+# dpkg-shlibdeps alone: the PATH holds every other program of /usr/bin and /bin, and the
+# same PATH with dpkg-shlibdeps builds the package.
 set(work ${BUILD}/tests/package-check)
 file(REMOVE_RECURSE ${work})
-file(MAKE_DIRECTORY ${work}/empty-path)
-execute_process(COMMAND ${CMAKE_COMMAND} -E env PATH=${work}/empty-path
-  ${CPACK} -G DEB --config ${BUILD}/CPackConfig.cmake -B ${work}/out
-  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
-file(GLOB packages ${work}/out/*.deb)
+set(path ${work}/path)
+file(MAKE_DIRECTORY ${path})
+# By the shell, since names such as "[" do not keep to a CMake list.
+execute_process(COMMAND sh -c "cd \"$1\" && ln -s /usr/bin/* . && for p in /bin/*; do [ -e \"\${p##*/}\" ] || [ -L \"\${p##*/}\" ] || ln -s \"$p\" . || exit 1; done; rm -f dpkg-shlibdeps"
+  sh ${path} COMMAND_ERROR_IS_FATAL ANY)
+
+# Runs cpack with the PATH of links; sets `status`, `output` and `packages` in the caller.
+macro(package out)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env PATH=${path}
+    ${CPACK} -G DEB --config ${BUILD}/CPackConfig.cmake -B ${work}/${out}
+    RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  file(GLOB packages ${work}/${out}/*.deb)
+endmacro()
+
+package(without)
 if(status EQUAL 0 OR packages)
   message(FATAL_ERROR "cpack without dpkg-shlibdeps gave status ${status} and wrote "
                       "\"${packages}\":\n${output}")
 endif()
 if(NOT output MATCHES "install dpkg-dev")
   message(FATAL_ERROR "cpack without dpkg-shlibdeps does not say to install dpkg-dev:\n${output}")
+endif()
+
+find_program(shlibdeps dpkg-shlibdeps PATHS /usr/bin /bin NO_DEFAULT_PATH NO_CACHE)
+if(NOT shlibdeps)
+  file(REMOVE_RECURSE ${work})
+  message(STATUS "skipped: no dpkg-shlibdeps in /usr/bin or /bin to build the package with")
+  return()
+endif()
+file(CREATE_LINK ${shlibdeps} ${path}/dpkg-shlibdeps SYMBOLIC)
+package(with)
+list(LENGTH packages count)
+if(NOT status EQUAL 0 OR NOT count EQUAL 1)
+  message(FATAL_ERROR "cpack with every program of /usr/bin and /bin gave status ${status} "
+                      "and wrote \"${packages}\":\n${output}")
 endif()
 file(REMOVE_RECURSE ${work})

@@ -111,7 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
         // After all three reads, the first coefficient that is not finite is named, even
         // before a zero a.
         Dialogue{"infinite_a", "inf 1 1\n", prompts, not_finite("a", "inf"), 1},
+        Dialogue{"not_a_number_a", "nan 1 1\n", prompts, not_finite("a", "nan"), 1},
         Dialogue{"not_a_number_b", "1 nan 1\n", prompts, not_finite("b", "nan"), 1},
+        Dialogue{"not_a_number_c", "1 1 nan\n", prompts, not_finite("c", "nan"), 1},
         Dialogue{"out_of_range_c", "1 2 1e400\n", prompts, not_finite("c", "1e400"), 1},
         Dialogue{"first_of_several", "0 -inf nan\n", prompts, not_finite("b", "-inf"), 1},
         Dialogue{"out_of_range_a", "1e400 1 1\n", prompts, not_finite("a", "1e400"), 1},

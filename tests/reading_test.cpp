@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "harness.h"
 
@@ -30,16 +31,22 @@ std::string refused(const std::string& what, const std::string& found,
 }
 
 struct Read {
-    const char* name;
+    std::string name;
     const std::string* program;
     std::string input;
     std::string out;
     std::string err;
     int status;
     harness::Stdin in = harness::Stdin::bytes;
-    size_t pause_at = 0;     // the input in two writes, read in two reads
-    std::string after = "";  // where not empty, the program runs as "$0"; after, in sh
+    std::string after = "";             // where not empty, the program runs as "$0"; after, in sh
+    std::vector<size_t> pause_at = {};  // the input in pieces, each in a read of its own
 };
+
+// Offsets where the input pauses, for Read::pause_at.
+template <typename... Offsets>
+std::vector<size_t> pauses(Offsets... at) {
+    return {static_cast<size_t>(at)...};
+}
 
 void PrintTo(const Read& r, std::ostream* os) {
     *os << r.name;
@@ -73,20 +80,34 @@ INSTANTIATE_TEST_SUITE_P(
         Read{"number_split_between_two_reads", &areas,
              "3 1"
              "2 1\n",
-             areas_read("36.000000", "0.785397"), "", 0, harness::Stdin::bytes, 3},
+             areas_read("36.000000", "0.785397"), "", 0, harness::Stdin::bytes, "", pauses(3)},
         Read{"exponent_split_between_two_reads", &areas,
              "1e"
              "2 1 0\n",
-             areas_read("100.000000", "0.000000"), "", 0, harness::Stdin::bytes, 2},
+             areas_read("100.000000", "0.000000"), "", 0, harness::Stdin::bytes, "", pauses(2)},
         Read{"nan_split_between_two_reads", &areas,
              "2 nan("
              "7) 0\n",
-             areas_read("nan", "0.000000"), "", 0, harness::Stdin::bytes, 6},
+             areas_read("nan", "0.000000"), "", 0, harness::Stdin::bytes, "", pauses(6)},
+        // 0 alone may be a whole number: the x in the next read goes on with it.
+        Read{"hex_prefix_split_after_the_zero", &areas,
+             "0"
+             "x10 1 0\n",
+             areas_read("16.000000", "0.000000"), "", 0, harness::Stdin::bytes, "", pauses(1)},
+        // An answer that ends where a read ends is still the one that bytes read later are
+        // glued to, however many reads later they come.
+        Read{"glued_two_reads_later", &areas,
+             "1          \n"
+             "infinity"
+             "x\n",
+             area_prompts + "The area of the rectangle is inf\n" + diameter,
+             refused("the diameter", "x", " glued to the width \"infinityx\""), 1,
+             harness::Stdin::bytes, "", pauses(12, 20)},
         Read{"cyclic_split_between_two_reads", &cyclic,
              "ab"
              "cde",
              "Enter 5 characters: After cyclic exchange:\nbcdea\n", "", 0, harness::Stdin::bytes,
-             2},
+             "", pauses(2)},
         // An answer that runs past the 4096 bytes of one read.
         Read{"number_across_the_read_buffer", &areas, blanks + "12345678901234 2 1\n",
              areas_read("24691357802468.000000", "0.785397"), "", 0},
@@ -111,18 +132,62 @@ INSTANTIATE_TEST_SUITE_P(
              refused("the length", "infin"), 1},
         Read{"infinity_then_more", &areas, "infx\n", area_prompts,
              refused("the width", "x", " glued to the length \"infx\""), 1},
+        // Answers read from a non-blocking input, and a read that finds nothing more there
+        // yet is a read error, even in the middle of an answer.
+        Read{"non_blocking_input_runs_dry", &areas, "0xA 0xa 0xF",
+             area_prompts + "The area of the rectangle is 100.000000\n" + diameter,
+             "vornask-areas: read error: Resource temporarily unavailable\n", 1,
+             harness::Stdin::nonblocking},
         // What a program did not take stays in a file for whoever reads on.
         Read{"cyclic_leaves_the_rest_of_a_file", &cyclic, "abcdefgh\nmore\n",
              "Enter 5 characters: After cyclic exchange:\nbcdea\nfgh\nmore\n", "", 0,
-             harness::Stdin::file, 0, "cat"},
+             harness::Stdin::file, "cat"},
         Read{"areas_leave_the_rest_of_a_file", &areas, "3 4 10 rest\n",
-             areas_read("12.000000", "78.539750") + " rest\n", "", 0, harness::Stdin::file, 0,
-             "cat"},
+             areas_read("12.000000", "78.539750") + " rest\n", "", 0, harness::Stdin::file, "cat"},
         Read{"refused_item_taken_from_a_file", &areas, "3 1e 5\n", area_prompts,
-             refused("the width", "1e") + " 5\n", 0, harness::Stdin::file, 0, "cat >&2"},
+             refused("the width", "1e") + " 5\n", 0, harness::Stdin::file, "cat >&2"},
         Read{"quadratic_leaves_the_rest_of_a_file", &quadratic, "1 -3 2x\n",
              quadratic_prompts + "First solution: 2.000000\nSecond solution: 1.000000\nx\n", "", 0,
-             harness::Stdin::file, 0, "cat"}),
-    [](const testing::TestParamInfo<Read>& info) { return std::string(info.param.name); });
+             harness::Stdin::file, "cat"}),
+    [](const testing::TestParamInfo<Read>& info) { return info.param.name; });
+
+// A too-long answer is refused after its first 65536 bytes, the limit and one more, and
+// those are taken: the rest stays in the file for the next reader, wherever the reads fell
+// (items of 65536, 65537, 69632 and 69633 bytes leave 5, 6, 4101 and 4102 bytes). The item
+// stands at the file's start or 4 bytes on, as digits, which only a byte after them ends,
+// or in the nan( form, which its ) ends.
+std::vector<Read> too_long_in_a_file() {
+    std::vector<Read> rows;
+    for (const size_t size : {65536, 65537, 69632, 69633}) {
+        for (const bool nan_form : {false, true}) {
+            for (const std::string before : {"", "1 2 "}) {
+                const std::string item =
+                    nan_form ? "nan(" + std::string(size - 5, 'a') + ")" : std::string(size, '9');
+                const std::string rest = item.substr(65536) + " 1 1\n";
+                std::string out, what;
+                if (nan_form) {
+                    out = before.empty() ? quadratic_prompts.substr(0, 24) : quadratic_prompts;
+                    what = before.empty() ? "'a'" : "'c'";
+                } else {
+                    out = before.empty()
+                              ? area_prompts.substr(0, 35)
+                              : area_prompts + "The area of the rectangle is 2.000000\n" + diameter;
+                    what = before.empty() ? "the length" : "the diameter";
+                }
+                const std::string name = nan_form ? "vornask-quadratic" : "vornask-areas";
+                rows.push_back(
+                    Read{(nan_form ? "nan_form_" : "digits_") + std::to_string(size) +
+                             "_at_offset_" + std::to_string(before.size()),
+                         nan_form ? &quadratic : &areas, before + item + " 1 1\n", out + rest,
+                         name + ": the answer for " + what + " is longer than 65535 bytes\n", 0,
+                         harness::Stdin::file, "cat"});
+            }
+        }
+    }
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(TooLong, Reads, testing::ValuesIn(too_long_in_a_file()),
+                         [](const testing::TestParamInfo<Read>& info) { return info.param.name; });
 
 }  // namespace

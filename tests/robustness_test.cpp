@@ -276,6 +276,8 @@ struct Long {
     std::string out;
     std::string err;
     int status;
+    std::string from = "";  // where not empty, the input is this shell command's output
+                            // instead, through a pipe
 };
 
 void PrintTo(const Long& l, std::ostream* os) {
@@ -286,7 +288,13 @@ class LongInput : public testing::TestWithParam<Long> {};
 
 TEST_P(LongInput, IsReadOrRefused) {
     const Long& l = GetParam();
-    const harness::Result r = harness::run(l.program->path, l.input);
+    harness::Options options;
+    std::string program = l.program->path;
+    if (!l.from.empty()) {
+        program = "/bin/sh";
+        options.args = {"-c", l.from + " | \"$0\"", l.program->path};
+    }
+    const harness::Result r = harness::run(program, l.input, options);
     expect_sound(*l.program, r, l.input);
     EXPECT_EQ(r.out, l.out);
     EXPECT_EQ(r.err, l.err);
@@ -330,6 +338,9 @@ INSTANTIATE_TEST_SUITE_P(
              too_long_for("the length"), 1},
         // A short number that the limit would split is read whole all the same, and is the
         // answer it belongs to.
+        // An input that never ends: the answer is refused once it is too long.
+        Long{"areas_endless_number", &areas, "", area_prompts.substr(0, 35),
+             too_long_for("the length"), 1, "tr '\\0' 9 </dev/zero"},
         Long{"areas_short_number_across_the_limit", &areas,
              std::string(65530, '0') + "-0x1p3 2 1\n", areas_read("-0.000000", "3.141590"), "", 0},
         Long{"areas_sign_at_the_limit", &areas, std::string(65534, '0') + "-5 2\n",
