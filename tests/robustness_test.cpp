@@ -213,17 +213,29 @@ TEST_P(OutputFaults, AreReported) {
     const std::string input = "1 2 3 4 5\n";
     harness::Options options;
     options.out = fault.out;
-    std::string program = p.path;
     if (fault.line_buffered) {
-        // stdbuf preloads a library of its own, which a sanitizer's runtime must allow.
-        if (access("/usr/bin/stdbuf", X_OK) != 0)
-            GTEST_SKIP() << "this system has no /usr/bin/stdbuf to line-buffer the output";
-        program = "/usr/bin/stdbuf";
-        options.args = {"-oL", p.path};
+        const std::string why = harness::line_buffering(p.path);
+        if (!why.empty())
+            GTEST_SKIP() << why;
+        // The library is preloaded, which a sanitizer's runtime must allow.
         const char* asan = std::getenv("ASAN_OPTIONS");
         const std::string asan_options =
             std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0";
         setenv("ASAN_OPTIONS", asan_options.c_str(), 1);
+        // First, that it took effect: each line is a write of its own, where a fully
+        // buffered output writes a line and what follows it together.
+        harness::Options packets;
+        packets.out = harness::Stdout::packets;
+        packets.line_buffered = true;
+        const harness::Result lines = harness::run(p.path, input, packets);
+        ASSERT_EQ(lines.status, 0) << lines.err;
+        ASSERT_GT(lines.writes.size(), 2u);
+        for (const std::string& write : lines.writes)
+            ASSERT_EQ(write.find('\n'), write.find('\n') == std::string::npos
+                                            ? std::string::npos
+                                            : write.size() - 1)
+                << "not line-buffered: a write of \"" << harness::escaped(write) << "\"";
+        options.line_buffered = true;
     }
     if (fault.out == harness::Stdout::full_pipe && access("/proc/self/syscall", R_OK) != 0)
         GTEST_SKIP() << "this system has no /proc/PID/syscall to tell when the program waits";
@@ -239,7 +251,7 @@ TEST_P(OutputFaults, AreReported) {
         // room again, and the rest gets through.
         written = all.substr(p.first_prompt.size());
     }
-    const harness::Result r = harness::run(program, input, options);
+    const harness::Result r = harness::run(p.path, input, options);
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.out, written);
     EXPECT_EQ(r.err, p.name + ": write error: " + fault.reason + "\n");
