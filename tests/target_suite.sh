@@ -67,8 +67,9 @@ if [ "$target" = x86_64-w64-mingw32 ]; then
   # A Windows of its own, made once before the tests, that finds no DLL but its own and
   # says nothing of itself; its server runs for the whole suite, and is ended after it.
   export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEPATH=
-  "$runner" "$programs/vornask-cyclic.exe" </dev/null >/dev/null 2>&1 || true
+  mkdir "$WINEPREFIX"
   /usr/lib/wine/wineserver -p
+  "$runner" "$programs/vornask-cyclic.exe" </dev/null >/dev/null 2>&1 || true
 fi
 
 status=0
