@@ -155,8 +155,7 @@ bool waits_for_input(pid_t pid, const Identity& input) {
         return false;
     std::snprintf(path, sizeof path, "/proc/%d/fd/%lu", static_cast<int>(pid), fd);
     struct stat st;
-    return input.known && stat(path, &st) == 0 && st.st_dev == input.dev &&
-           st.st_ino == input.ino;
+    return input.known && stat(path, &st) == 0 && st.st_dev == input.dev && st.st_ino == input.ino;
 }
 
 // The bytes the process has read so far (rchar in /proc/PID/io), or -1.
@@ -193,12 +192,12 @@ namespace {
 
 // How the programs under test are reached, from the environment, once per test process.
 struct Setup {
-    std::string folder;               // VORNASK_PROGRAMS
-    std::vector<std::string> runner;  // VORNASK_RUNNER, split on blanks
-    bool windows = false;             // the folder holds Windows programs
-    std::string preload;              // the line-buffering library
-    std::string scripts;              // the folder of the scripts that start the runner
-    std::vector<std::string> written;               // the files there, removed at exit
+    std::string folder;                // VORNASK_PROGRAMS
+    std::vector<std::string> runner;   // VORNASK_RUNNER, split on blanks
+    bool windows = false;              // the folder holds Windows programs
+    std::string preload;               // the line-buffering library
+    std::string scripts;               // the folder of the scripts that start the runner
+    std::vector<std::string> written;  // the files there, removed at exit
     std::vector<std::pair<std::string, std::string>> targets;  // script, program
 };
 
@@ -209,9 +208,8 @@ Setup& setup() {
             made->folder = folder;
         if (!made->folder.empty()) {
             made->windows = access((made->folder + "/vornask-areas.exe").c_str(), F_OK) == 0;
-            std::istringstream words(std::getenv("VORNASK_RUNNER") != nullptr
-                                         ? std::getenv("VORNASK_RUNNER")
-                                         : "");
+            std::istringstream words(
+                std::getenv("VORNASK_RUNNER") != nullptr ? std::getenv("VORNASK_RUNNER") : "");
             made->runner.assign(std::istream_iterator<std::string>(words),
                                 std::istream_iterator<std::string>());
         }
@@ -273,13 +271,15 @@ std::string target(const std::string& path) {
 bool static_elf(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (bytes.size() < 64 || bytes.compare(0, 4, "\x7f"
-                                                 "ELF") != 0)
+    if (bytes.size() < 64 || bytes.compare(0, 4,
+                                           "\x7f"
+                                           "ELF") != 0)
         return false;
     auto number = [&](size_t at, size_t size) {
         unsigned long long value = 0;
         for (size_t i = size; i-- > 0;)
-            value = value << 8 | static_cast<unsigned char>(at + i < bytes.size() ? bytes[at + i] : 0);
+            value =
+                value << 8 | static_cast<unsigned char>(at + i < bytes.size() ? bytes[at + i] : 0);
         return value;
     };
     const bool wide = bytes[4] == 2;
@@ -305,7 +305,8 @@ std::string program(const char* built) {
         return path;
     if (s.scripts.empty()) {
         char folder[] = "/tmp/vornask-runner-XXXXXX";
-        if (mkdtemp(folder) == nullptr || mkdir((std::string(folder) + "/line-buffered").c_str(), 0755) != 0) {
+        if (mkdtemp(folder) == nullptr ||
+            mkdir((std::string(folder) + "/line-buffered").c_str(), 0755) != 0) {
             ADD_FAILURE() << "the test could not make a folder for the runner's scripts";
             return path;
         }
@@ -316,9 +317,8 @@ std::string program(const char* built) {
     const std::string script = s.scripts + "/" + name;
     if (target(script) != script)
         return script;
-    if (!write_script(script, path, {}) ||
-        !write_script(s.scripts + "/line-buffered/" + name, path,
-                      {"-E", "LD_PRELOAD=" + s.preload})) {
+    if (!write_script(script, path, {}) || !write_script(s.scripts + "/line-buffered/" + name, path,
+                                                         {"-E", "LD_PRELOAD=" + s.preload})) {
         ADD_FAILURE() << "the test could not write the script " << script;
         return path;
     }

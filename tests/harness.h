@@ -12,11 +12,11 @@ namespace harness {
 constexpr int time_limit_ms = 10000;
 
 struct Result {
-    std::string out;         // every byte written to standard output
-    std::string err;         // every byte written to standard error
+    std::string out;                  // every byte written to standard output
+    std::string err;                  // every byte written to standard error
     std::vector<std::string> writes;  // for Stdout::packets: each write to standard output
-    int status = -1;         // exit status, or 128 + the signal that ended it
-    bool timed_out = false;  // killed for running past time_limit_ms
+    int status = -1;                  // exit status, or 128 + the signal that ended it
+    bool timed_out = false;           // killed for running past time_limit_ms
 };
 
 enum class Stdin {
@@ -43,9 +43,9 @@ struct Options {
     Stdout out = Stdout::pipe;
     std::vector<std::string> args;  // command-line arguments after the program name
     long file_limit = 20;           // for Stdout::small_file
-    size_t pause_at = 0;  // for Stdin::bytes: where not 0, the bytes before it are written
-                          // first, and the rest only once the program has read them all
-                          // and waits for more, so that it gets them in two reads
+    size_t pause_at = 0;         // for Stdin::bytes: where not 0, the bytes before it are written
+                                 // first, and the rest only once the program has read them all
+                                 // and waits for more, so that it gets them in two reads
     bool line_buffered = false;  // the program's standard output line-buffered, as on a
                                  // terminal, by the preload library (line_buffering())
 };

@@ -129,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
              areas_read("12.000000", "78.539750") + " rest^M\n", "", 0, harness::Stdin::file, 0,
              "cat -v"},
         Read{"quadratic_leaves_the_rest_of_a_cr_lf_file", &quadratic, "1 -3 2\r\n1 2 3\r\n",
-             quadratic_prompts + "First solution: 2.000000\nSecond solution: 1.000000\n^M\n1 2 3^M\n",
+             quadratic_prompts +
+                 "First solution: 2.000000\nSecond solution: 1.000000\n^M\n1 2 3^M\n",
              "", 0, harness::Stdin::file, 0, "cat -v"}),
     [](const testing::TestParamInfo<Read>& info) { return std::string(info.param.name); });
 

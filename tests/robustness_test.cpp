@@ -263,9 +263,8 @@ TEST_P(OutputFaults, AreReported) {
         ASSERT_EQ(lines.status, 0) << lines.err;
         ASSERT_GT(lines.writes.size(), 2u);
         for (const std::string& write : lines.writes)
-            ASSERT_EQ(write.find('\n'), write.find('\n') == std::string::npos
-                                            ? std::string::npos
-                                            : write.size() - 1)
+            ASSERT_EQ(write.find('\n'),
+                      write.find('\n') == std::string::npos ? std::string::npos : write.size() - 1)
                 << "not line-buffered: a write of \"" << harness::escaped(write) << "\"";
         options.line_buffered = true;
     }
