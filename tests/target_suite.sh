@@ -107,9 +107,10 @@ awk -F'\t' '$1 == "skipped" { print $3 }' "$work/tests" | sort | uniq -c | sort 
 
 if [ "$failed" -gt 0 ] || [ "$status" -ne 0 ]; then
   sed -n '/The following tests FAILED/,$p' "$work/ctest.log"
-  awk -F'\t' '$1 == "failed" { print $2 }' "$work/tests" | while IFS= read -r name; do
+  # What the first few failed tests said.
+  awk -F'\t' '$1 == "failed" { print $2 }' "$work/tests" | head -n 10 | while IFS= read -r name; do
     awk -v n="$name" 'index($0, "name=\"" n "\"") { on = 1 } on { print } on && /<\/testcase>/ { exit }' \
-      "$work/results.xml" | sed -n '/^\[ RUN/,/^\[  FAILED  \]/p' | head -n 40
+      "$work/results.xml" | sed -n '/^\[ RUN/,/^\[  FAILED  \]/p' | head -n 40 || true
   done
   status=1
 fi
