@@ -9,7 +9,9 @@
 #include "common/number.h"
 
 #if defined(_WIN32)
+#include <fcntl.h>
 #include <io.h>
+#include <stdio.h>  // SEEK_CUR
 #else
 #include <poll.h>
 #include <termios.h>
@@ -51,12 +53,29 @@ const Answer* glued_to = nullptr;   // the answer whose item ends where the fail
 const Answer* just_read = nullptr;  // the answer whose item ends where the input stands
 
 // Reads on into the empty buffer; false at the input's end or on a read error.
+//
+// On Windows standard input is read in binary mode, so that the buffer holds the very
+// bytes of a file and what is given back of it is counted in them; read_byte reads a
+// CR LF as one line end, as text mode does, and at the console a Ctrl-Z ends the input.
 bool fill() {
     if (ended || error != 0)
         return false;
+#if defined(_WIN32)
+    static const bool binary = _setmode(0, _O_BINARY) != -1;
+    (void)binary;
+#endif
     for (;;) {
 #if defined(_WIN32)
-        const int n = _read(0, buffer, sizeof buffer);
+        int n = _read(0, buffer, sizeof buffer);
+        if (n > 0 && terminal(0)) {
+            const void* stop = std::memchr(buffer, '\x1a', static_cast<std::size_t>(n));
+            if (stop != nullptr) {
+                ended = true;
+                n = static_cast<int>(static_cast<const char*>(stop) - buffer);
+                if (n == 0)
+                    return false;
+            }
+        }
 #else
         const ssize_t n = read(0, buffer, sizeof buffer);
 #endif
@@ -206,9 +225,12 @@ void drop_rest_of_line(int fd) {
 }
 
 void give_back() {
-#if !defined(_WIN32)
     // What the program did not take stays for the next reader of a regular file. A pipe
     // or a terminal cannot seek (ESPIPE), and its bytes, once read, are gone.
+#if defined(_WIN32)
+    if (end > at)
+        _lseeki64(0, -static_cast<long long>(end - at), SEEK_CUR);
+#else
     if (end > at)
         lseek(0, -static_cast<off_t>(end - at), SEEK_CUR);
     // On a terminal in line mode, the rest of the last line typed is the program's too:
@@ -231,6 +253,11 @@ bool read_byte(char& byte) {
         return false;
     }
     byte = buffer[at++];
+#if defined(_WIN32)
+    // A CR LF is one line end; a CR before anything else, or at the input's end, is a CR.
+    if (byte == '\r' && (at < end || fill()) && buffer[at] == '\n')
+        byte = buffer[at++];
+#endif
     just_read = nullptr;
     return true;
 }

@@ -85,8 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
 class OnATerminal : public testing::TestWithParam<Conversation> {};
 
 TEST_P(OnATerminal, MessagesStartALineOfTheirOwn) {
-    if (!harness::terminal_available())
-        GTEST_SKIP() << "this system cannot open a pseudo-terminal";
+    const std::string why = harness::terminal_screens();
+    if (!why.empty())
+        GTEST_SKIP() << why;
     const harness::Screen s = converse(GetParam(), harness::Console::terminal);
     EXPECT_FALSE(s.timed_out);
     EXPECT_EQ(s.shown, GetParam().shown);

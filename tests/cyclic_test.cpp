@@ -42,6 +42,13 @@ INSTANTIATE_TEST_SUITE_P(
                          "abc\xc3"),
                  "", 0},
         Dialogue{"high_bytes", "\xff\x80\x01\x7f\xfe", rotated("\x80\x01\x7f\xfe\xff"), "", 0},
+        // Ctrl-Z ends the input only at a Windows console: from a pipe it is a byte.
+        Dialogue{"ctrl_z_byte",
+                 "ab\x1a"
+                 "cd",
+                 rotated("b\x1a"
+                         "cda"),
+                 "", 0},
         Dialogue{"arguments_are_ignored", "abcde", rotated("bcdea"), "", 0, {"--help", "x"}}),
     dialogue_name);
 

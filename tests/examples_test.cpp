@@ -115,7 +115,7 @@ TEST_P(ManualPage, ExamplesRunAsShown) {
     const std::string dir = page.path.substr(0, page.path.rfind('/'));
     setenv("PATH", (dir + ":" + search_path()).c_str(), 1);
 
-    int skipped = 0;  // terminal examples, where no pseudo-terminal can be opened
+    int skipped = 0;  // terminal examples, where a pseudo-terminal cannot show them
     for (const std::vector<Line>& example : all) {
         ASSERT_GE(example.size(), 2u);
         const Line& first = example[0];
@@ -129,7 +129,7 @@ TEST_P(ManualPage, ExamplesRunAsShown) {
                 if (!example[i].bold.empty())
                     steps.push_back({example[i].before_bold, example[i].bold + "\n"});
             }
-            if (!harness::terminal_available()) {
+            if (!harness::terminal_screens().empty()) {
                 ++skipped;
                 continue;
             }
@@ -148,8 +148,8 @@ TEST_P(ManualPage, ExamplesRunAsShown) {
     }
     // The pipelines have run all the same; a failure among them still fails the test.
     if (skipped > 0)
-        GTEST_SKIP() << skipped << " terminal examples not run: this system cannot open a "
-                     << "pseudo-terminal";
+        GTEST_SKIP() << "terminal examples not run (" << skipped
+                     << "): " << harness::terminal_screens();
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ManualPage,

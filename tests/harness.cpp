@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -18,6 +19,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+extern char** environ;
 
 namespace harness {
 namespace {
@@ -41,23 +47,34 @@ void prepare_parent() {
 
 // The argument vector of a program and its arguments, made before fork: between fork and
 // exec the child of a threaded process may only make calls that allocate nothing.
+// `preload`, where not empty, is added to the environment as LD_PRELOAD.
 class Command {
    public:
-    Command(const std::string& program, const std::vector<std::string>& args) {
+    Command(const std::string& program, const std::vector<std::string>& args,
+            const std::string& preload = "")
+        : preload_("LD_PRELOAD=" + preload) {
         argv_.push_back(const_cast<char*>(program.c_str()));
         for (const std::string& arg : args)
             argv_.push_back(const_cast<char*>(arg.c_str()));
         argv_.push_back(nullptr);
+        for (char** variable = environ; *variable != nullptr; ++variable)
+            if (preload.empty() || std::strncmp(*variable, "LD_PRELOAD=", 11) != 0)
+                envp_.push_back(*variable);
+        if (!preload.empty())
+            envp_.push_back(const_cast<char*>(preload_.c_str()));
+        envp_.push_back(nullptr);
     }
     // In the child, just before exec: signals as a program normally starts with them.
     [[noreturn]] void exec() const {
         signal(SIGPIPE, SIG_DFL);
-        execv(argv_[0], argv_.data());
+        execve(argv_[0], argv_.data(), envp_.data());
         _exit(127);
     }
 
    private:
+    std::string preload_;
     std::vector<char*> argv_;
+    std::vector<char*> envp_;
 };
 
 // Fails the test with what could not be done and why; the process was never started.
@@ -74,6 +91,12 @@ int unlinked_file() {
         unlink(name);
     return fd;
 }
+
+// Windows programs write text with CR LF line ends (text mode): for those programs only,
+// each CR LF that the run shows is folded to LF, so that every test expects the same
+// bytes of every program. Since a text-mode write turns each LF into CR LF, the fold gives
+// back exactly what the program wrote, a CR of its own before a line end included.
+void fold_line_ends(std::string& bytes);
 
 int remaining_ms(Clock::time_point deadline) {
     const auto left =
@@ -103,18 +126,36 @@ int wait_status(pid_t pid) {
     return -1;
 }
 
-// Whether the process waits in a read from its standard input: /proc/PID/syscall shows
-// this machine's number for read, then the descriptor 0.
-bool waits_for_input(pid_t pid) {
-    char path[64], line[256] = "", expected[32];
-    std::snprintf(expected, sizeof expected, "%ld 0x0 ", static_cast<long>(SYS_read));
+// What a descriptor of the child's is: the file, pipe or terminal that `stat` finds.
+struct Identity {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool known = false;
+};
+Identity identity(const struct stat& st) {
+    return Identity{st.st_dev, st.st_ino, true};
+}
+
+// Whether the process waits in a read from its standard input, `input`: its main thread
+// is in this machine's read(2) (/proc/PID/syscall), on a descriptor that is the same
+// pipe or terminal. That holds for a program of this machine, for one under qemu-user,
+// whose thread shows the host's read, and for one under wine, which reads from a copy of
+// the descriptor of its own.
+bool waits_for_input(pid_t pid, const Identity& input) {
+    char path[64], line[256] = "";
     std::snprintf(path, sizeof path, "/proc/%d/syscall", static_cast<int>(pid));
     FILE* f = std::fopen(path, "r");
     if (f == nullptr)
         return false;
     const bool got = std::fgets(line, sizeof line, f) != nullptr;
     std::fclose(f);
-    return got && std::strncmp(line, expected, std::strlen(expected)) == 0;
+    long number = -1;
+    unsigned long fd = 0;
+    if (!got || std::sscanf(line, "%ld %lx", &number, &fd) != 2 || number != SYS_read)
+        return false;
+    std::snprintf(path, sizeof path, "/proc/%d/fd/%lu", static_cast<int>(pid), fd);
+    struct stat st;
+    return input.known && stat(path, &st) == 0 && st.st_dev == input.dev && st.st_ino == input.ino;
 }
 
 // The bytes the process has read so far (rchar in /proc/PID/io), or -1.
@@ -147,20 +188,203 @@ std::string escaped(const std::string& bytes) {
     return s;
 }
 
+namespace {
+
+// How the programs under test are reached, from the environment, once per test process.
+struct Setup {
+    std::string folder;                // VORNASK_PROGRAMS
+    std::vector<std::string> runner;   // VORNASK_RUNNER, split on blanks
+    bool windows = false;              // the folder holds Windows programs
+    std::string preload;               // the line-buffering library
+    std::string scripts;               // the folder of the scripts that start the runner
+    std::vector<std::string> written;  // the files there, removed at exit
+    std::vector<std::pair<std::string, std::string>> targets;  // script, program
+};
+
+Setup& setup() {
+    static Setup* const s = [] {
+        Setup* made = new Setup;
+        if (const char* folder = std::getenv("VORNASK_PROGRAMS"))
+            made->folder = folder;
+        if (!made->folder.empty()) {
+            made->windows = access((made->folder + "/vornask-areas.exe").c_str(), F_OK) == 0;
+            std::istringstream words(
+                std::getenv("VORNASK_RUNNER") != nullptr ? std::getenv("VORNASK_RUNNER") : "");
+            made->runner.assign(std::istream_iterator<std::string>(words),
+                                std::istream_iterator<std::string>());
+        }
+#ifdef VORNASK_LINE_BUFFERED
+        made->preload = VORNASK_LINE_BUFFERED;
+#endif
+        if (const char* preload = std::getenv("VORNASK_PRELOAD"))
+            made->preload = preload;
+        return made;
+    }();
+    return *s;
+}
+
+void remove_scripts() {
+    Setup& s = setup();
+    for (auto it = s.written.rbegin(); it != s.written.rend(); ++it)
+        if (unlink(it->c_str()) != 0)
+            rmdir(it->c_str());
+}
+
+// `word` in single quotes, for a shell.
+std::string quoted(const std::string& word) {
+    std::string q = "'";
+    for (const char ch : word)
+        q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+    return q + "'";
+}
+
+// Writes the script `path` that starts `program` through the runner, with `extra` words
+// before the program; false where it cannot be written.
+bool write_script(const std::string& path, const std::string& program,
+                  const std::vector<std::string>& extra) {
+    Setup& s = setup();
+    std::string text = "#!/bin/sh\nexec";
+    for (const std::string& word : s.runner)
+        text += " " + quoted(word);
+    for (const std::string& word : extra)
+        text += " " + quoted(word);
+    text += " " + quoted(program) + " \"$@\"\n";
+    std::ofstream file(path);
+    file << text;
+    file.close();
+    if (!file || chmod(path.c_str(), 0755) != 0)
+        return false;
+    s.written.push_back(path);
+    return true;
+}
+
+// The program that a script of program() starts, or `path` itself.
+std::string target(const std::string& path) {
+    for (const auto& [script, program] : setup().targets)
+        if (script == path)
+            return program;
+    return path;
+}
+
+// Whether the ELF file at `path` names no interpreter (no PT_INTERP): it is linked
+// statically and loads no library at all. Little-endian headers, as on every target.
+bool static_elf(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 64 || bytes.compare(0, 4,
+                                           "\x7f"
+                                           "ELF") != 0)
+        return false;
+    auto number = [&](size_t at, size_t size) {
+        unsigned long long value = 0;
+        for (size_t i = size; i-- > 0;)
+            value =
+                value << 8 | static_cast<unsigned char>(at + i < bytes.size() ? bytes[at + i] : 0);
+        return value;
+    };
+    const bool wide = bytes[4] == 2;
+    const unsigned long long table = wide ? number(0x20, 8) : number(0x1c, 4);
+    const unsigned long long size = number(wide ? 0x36 : 0x2a, 2);
+    const unsigned long long count = number(wide ? 0x38 : 0x2c, 2);
+    for (unsigned long long i = 0; i < count; ++i)
+        if (number(static_cast<size_t>(table + i * size), 4) == 3)  // PT_INTERP
+            return false;
+    return true;
+}
+
+}  // namespace
+
 std::string program(const char* built) {
-    const char* folder = std::getenv("VORNASK_PROGRAMS");
-    if (folder == nullptr || *folder == '\0')
+    Setup& s = setup();
+    if (s.folder.empty())
         return built;
-    const char* name = std::strrchr(built, '/');
-    return std::string(folder) + "/" + (name != nullptr ? name + 1 : built);
+    const char* slash = std::strrchr(built, '/');
+    const std::string name = slash != nullptr ? slash + 1 : built;
+    const std::string path = s.folder + "/" + name + (s.windows ? ".exe" : "");
+    if (s.runner.empty())
+        return path;
+    if (s.scripts.empty()) {
+        char folder[] = "/tmp/vornask-runner-XXXXXX";
+        if (mkdtemp(folder) == nullptr ||
+            mkdir((std::string(folder) + "/line-buffered").c_str(), 0755) != 0) {
+            ADD_FAILURE() << "the test could not make a folder for the runner's scripts";
+            return path;
+        }
+        s.scripts = folder;
+        s.written = {s.scripts, s.scripts + "/line-buffered"};
+        std::atexit(remove_scripts);
+    }
+    const std::string script = s.scripts + "/" + name;
+    if (target(script) != script)
+        return script;
+    if (!write_script(script, path, {}) || !write_script(s.scripts + "/line-buffered/" + name, path,
+                                                         {"-E", "LD_PRELOAD=" + s.preload})) {
+        ADD_FAILURE() << "the test could not write the script " << script;
+        return path;
+    }
+    s.targets.emplace_back(script, path);
+    return script;
+}
+
+bool windows_programs() {
+    return setup().windows;
+}
+
+namespace {
+
+void fold_line_ends(std::string& bytes) {
+    if (!windows_programs())
+        return;
+    std::string folded;
+    for (size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] != '\r' || i + 1 == bytes.size() || bytes[i + 1] != '\n')
+            folded += bytes[i];
+    bytes = folded;
+}
+
+}  // namespace
+
+std::string line_buffering(const std::string& program) {
+    if (windows_programs())
+        return "a Windows program loads no preload library, so nothing outside it can "
+               "line-buffer its standard output";
+    if (static_elf(target(program)))
+        return "a statically linked program loads no preload library, so nothing outside it "
+               "can line-buffer its standard output";
+    if (setup().preload.empty())
+        return "no line-buffering preload library was built for these programs";
+    return "";
+}
+
+std::string terminal_screens() {
+    if (windows_programs())
+        return "wine draws a Windows console on a pseudo-terminal with escape sequences; the "
+               "screen is not the program's bytes";
+    if (!terminal_available())
+        return "this system cannot open a pseudo-terminal";
+    return "";
 }
 
 Result run(const std::string& program, const std::string& input, const Options& options) {
     prepare_parent();
-    const Command command(program, options.args);
+    // Line-buffered: a program of this machine gets the library in its environment, one
+    // through a runner gets it from the runner (a script of program()'s that passes it).
+    std::string path = program, preload;
+    if (options.line_buffered) {
+        if (target(program) != program)
+            path = setup().scripts + "/line-buffered" + program.substr(program.rfind('/'));
+        else
+            preload = setup().preload;
+    }
+    const Command command(path, options.args, preload);
     int in[2], out[2], err[2];
-    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+    const int packets = options.out == Stdout::packets ? O_DIRECT : 0;
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC | packets) != 0 ||
+        pipe2(err, O_CLOEXEC) != 0)
         return could_not("make pipes");
+    struct stat input_pipe;
+    fstat(in[0], &input_pipe);
+    const Identity stdin_pipe = identity(input_pipe);
 
     if (options.in == Stdin::nonblocking) {
         fcntl(in[0], F_SETFL, O_NONBLOCK);
@@ -234,7 +458,7 @@ Result run(const std::string& program, const std::string& input, const Options& 
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(time_limit_ms);
     if (filled > 0) {
         // The program has written its prompt (or failed to) once it waits in read(0, ...).
-        while (!waits_for_input(pid) && Clock::now() < deadline)
+        while (!waits_for_input(pid, stdin_pipe) && Clock::now() < deadline)
             usleep(1000);
         std::string dropped;
         while (dropped.size() < filled && drain(out[0], dropped)) {
@@ -273,8 +497,12 @@ Result run(const std::string& program, const std::string& input, const Options& 
         }
         if (ready < 0)
             continue;
-        if (fds[0].revents != 0)
+        if (fds[0].revents != 0) {
+            const size_t before = result.out.size();
             out_open = drain(out[0], result.out);
+            if (packets != 0 && result.out.size() > before)
+                result.writes.push_back(result.out.substr(before));
+        }
         if (fds[1].revents != 0)
             err_open = drain(err[0], result.err);
         if (to_child >= 0 && fds[2].revents != 0) {
@@ -285,7 +513,7 @@ Result run(const std::string& program, const std::string& input, const Options& 
                 // The pause: the program has taken all of the first part and waits again.
                 int unread = 1;
                 while ((ioctl(to_child, FIONREAD, &unread) != 0 || unread > 0 ||
-                        !waits_for_input(pid)) &&
+                        !waits_for_input(pid, stdin_pipe)) &&
                        Clock::now() < deadline)
                     usleep(1000);
                 limit = next_limit();
@@ -302,6 +530,10 @@ Result run(const std::string& program, const std::string& input, const Options& 
     close(out[0]);
     close(err[0]);
     result.status = wait_status(pid);
+    fold_line_ends(result.out);
+    fold_line_ends(result.err);
+    for (std::string& write : result.writes)
+        fold_line_ends(write);
     if (options.in == Stdin::nonblocking)
         close(in[1]);
     if (file >= 0) {
@@ -371,6 +603,13 @@ Screen converse(const std::string& program, const std::vector<Step>& steps, Cons
         return Screen{};
     }
 
+    // The descriptor the program reads: the pipe, or the terminal's other side.
+    Identity input;
+    struct stat st;
+    if (console == Console::terminal ? stat(ptsname(from_child), &st) == 0
+                                     : fstat(to_child, &st) == 0)
+        input = identity(st);
+
     Screen screen;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(time_limit_ms);
     bool open = true;
@@ -391,7 +630,7 @@ Screen converse(const std::string& program, const std::vector<Step>& steps, Cons
     long read_when_typed = -1;
     auto waits_again = [&] {
         const long now = bytes_read(pid);
-        return waits_for_input(pid) && (read_when_typed < 0 || now != read_when_typed);
+        return waits_for_input(pid, input) && (read_when_typed < 0 || now != read_when_typed);
     };
     size_t typed_at = 0;
     for (const Step& step : steps) {
@@ -421,6 +660,8 @@ Screen converse(const std::string& program, const std::vector<Step>& steps, Cons
     if (to_child != from_child)
         close(to_child);
     screen.status = wait_status(pid);
+    if (console == Console::pipes)
+        fold_line_ends(screen.shown);
     return screen;
 }
 

@@ -12,10 +12,11 @@ namespace harness {
 constexpr int time_limit_ms = 10000;
 
 struct Result {
-    std::string out;         // every byte written to standard output
-    std::string err;         // every byte written to standard error
-    int status = -1;         // exit status, or 128 + the signal that ended it
-    bool timed_out = false;  // killed for running past time_limit_ms
+    std::string out;                  // every byte written to standard output
+    std::string err;                  // every byte written to standard error
+    std::vector<std::string> writes;  // for Stdout::packets: each write to standard output
+    int status = -1;                  // exit status, or 128 + the signal that ended it
+    bool timed_out = false;           // killed for running past time_limit_ms
 };
 
 enum class Stdin {
@@ -35,6 +36,8 @@ enum class Stdout {
     full_pipe,   // a pipe in non-blocking mode and already full, so that the first
                  // write fails with EAGAIN; once the program waits for its input, the
                  // test empties the pipe, and later writes get through
+    packets,     // a pipe in packet mode: each write arrives on its own, in
+                 // `Result::writes`
 };
 struct Options {
     Stdin in = Stdin::bytes;
@@ -45,12 +48,33 @@ struct Options {
                                     // bytes before each are written, and the rest only once
                                     // the program has read them all and waits for more, so
                                     // that each piece comes in a read of its own
+    bool line_buffered = false;     // the program's standard output line-buffered, as on a
+                                    // terminal, by the preload library (line_buffering())
 };
 
 // The program to test: `built`, the path the build gave it, or where the environment
 // variable VORNASK_PROGRAMS names a folder, the program of that name there (to run the
-// tests against programs built otherwise, against another C library, say).
+// tests against programs built otherwise, against another C library, say). Where that
+// folder holds vornask-areas.exe, the programs are Windows programs, and the name gets
+// ".exe". Where VORNASK_RUNNER holds a command as well (words split on blanks, no
+// quoting), such as "qemu-aarch64 -L /usr/aarch64-linux-gnu" or "/usr/lib/wine/wine64",
+// the path is a script named like the program, in a folder of this test process's own,
+// that does `exec RUNNER PROGRAM "$@"`: the process that the test starts is the runner
+// itself, so what the harness sees in /proc and the time limit's kill reach it.
 std::string program(const char* built);
+
+// Whether the programs under test are Windows programs (see program()).
+bool windows_programs();
+
+// Why the programs' standard output cannot be line-buffered from outside them, or an
+// empty string where Options::line_buffered works: the library that VORNASK_PRELOAD
+// names (by default the native build's) is preloaded, through the runner's
+// -E LD_PRELOAD=... where there is one, as qemu-user takes it.
+std::string line_buffering(const std::string& program);
+
+// The skip reason for tests on a pseudo-terminal where its screen is not the program's
+// bytes, or an empty string where it is.
+std::string terminal_screens();
 
 // `bytes` as text for a failure message: every byte that is not plain text as \xNN.
 std::string escaped(const std::string& bytes);

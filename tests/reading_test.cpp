@@ -148,7 +148,16 @@ INSTANTIATE_TEST_SUITE_P(
              refused("the width", "1e") + " 5\n", 0, harness::Stdin::file, "cat >&2"},
         Read{"quadratic_leaves_the_rest_of_a_file", &quadratic, "1 -3 2x\n",
              quadratic_prompts + "First solution: 2.000000\nSecond solution: 1.000000\nx\n", "", 0,
-             harness::Stdin::file, "cat"}),
+             harness::Stdin::file, "cat"},
+        // Lines that end in CR LF, as Windows writes them: the rest is left byte for byte,
+        // on every system (cat -v shows each CR as ^M).
+        Read{"areas_leave_the_rest_of_a_cr_lf_file", &areas, "3 4 10 rest\r\n",
+             areas_read("12.000000", "78.539750") + " rest^M\n", "", 0, harness::Stdin::file,
+             "cat -v"},
+        Read{"quadratic_leaves_the_rest_of_a_cr_lf_file", &quadratic, "1 -3 2\r\n1 2 3\r\n",
+             quadratic_prompts +
+                 "First solution: 2.000000\nSecond solution: 1.000000\n^M\n1 2 3^M\n",
+             "", 0, harness::Stdin::file, "cat -v"}),
     [](const testing::TestParamInfo<Read>& info) { return info.param.name; });
 
 // A too-long answer is refused after its first 65536 bytes, the limit and one more, and

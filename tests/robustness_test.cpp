@@ -112,16 +112,29 @@ std::string number_answers(std::mt19937& rng) {
     return input;
 }
 
+// The characters that a program reads from `input`: its bytes, where a Windows program
+// reads each CR LF as one line end.
+std::string characters(const std::string& input) {
+    if (!harness::windows_programs())
+        return input;
+    std::string read;
+    for (size_t i = 0; i < input.size(); ++i)
+        if (input[i] != '\r' || i + 1 == input.size() || input[i + 1] != '\n')
+            read += input[i];
+    return read;
+}
+
 TEST(Robustness, CyclicOnRandomBytes) {
     std::mt19937 rng(20261222);
     for (int i = 0; i < runs; ++i) {
         const std::string input = random_bytes(rng, rng() % 10);
         const harness::Result r = harness::run(cyclic.path, input);
         expect_sound(cyclic, r, input);
-        // Here the whole output is known: the first five bytes, rotated.
-        if (input.size() >= 5) {
-            EXPECT_EQ(r.out, cyclic.first_prompt + "After cyclic exchange:\n" + input.substr(1, 4) +
-                                 input[0] + "\n")
+        // Here the whole output is known: the first five characters, rotated.
+        const std::string read = characters(input);
+        if (read.size() >= 5) {
+            EXPECT_EQ(r.out, cyclic.first_prompt + "After cyclic exchange:\n" + read.substr(1, 4) +
+                                 read[0] + "\n")
                 << shown(input);
         } else {
             EXPECT_EQ(r.out, cyclic.first_prompt) << shown(input);
@@ -159,23 +172,41 @@ INSTANTIATE_TEST_SUITE_P(Robustness, NumberAnswers,
 
 class Faults : public testing::TestWithParam<Program> {};
 
-// A standard input that cannot be read: the prompt, then the reason as a read error.
-void expect_read_error(const Program& p, harness::Stdin in, const std::string& reason) {
+// What a row needs that Windows has not: the reason it skips for Windows programs.
+const std::string no_nonblocking_reads =
+    "Windows has no non-blocking pipes: a Windows program's read from an empty pipe waits "
+    "for input instead of failing";
+const std::string no_nonblocking_writes =
+    "Windows has no non-blocking pipes: a Windows program's write to a full pipe waits for "
+    "room instead of failing";
+const std::string no_file_size_limit =
+    "Windows has no file size limit: under wine a write cut short by RLIMIT_FSIZE reaches "
+    "the program as a bad descriptor or as a whole write";
+
+// A standard input that cannot be read: the prompt, then the reason as a read error;
+// `windows`, where not empty, is the reason a Windows program gives instead.
+void expect_read_error(const Program& p, harness::Stdin in, const std::string& reason,
+                       const std::string& windows = "") {
     harness::Options options;
     options.in = in;
     const harness::Result r = harness::run(p.path, "", options);
     expect_sound(p, r, "");
     EXPECT_EQ(r.out, p.first_prompt);
-    EXPECT_EQ(r.err, p.name + ": read error: " + reason + "\n");
+    EXPECT_EQ(r.err, p.name + ": read error: " +
+                         (harness::windows_programs() && !windows.empty() ? windows : reason) +
+                         "\n");
     EXPECT_EQ(r.status, 1);
 }
 
 TEST_P(Faults, StandardInputClosed) {
-    expect_read_error(GetParam(), harness::Stdin::closed, "Bad file descriptor");
+    expect_read_error(GetParam(), harness::Stdin::closed, "Bad file descriptor",
+                      "Invalid argument");
 }
 
 // Standard input in non-blocking mode, with nothing in it yet.
 TEST_P(Faults, StandardInputNonBlocking) {
+    if (harness::windows_programs())
+        GTEST_SKIP() << no_nonblocking_reads;
     expect_read_error(GetParam(), harness::Stdin::nonblocking, "Resource temporarily unavailable");
 }
 
@@ -200,6 +231,7 @@ struct OutputFault {
                          // many fewer than the whole output
     bool line_buffered;  // standard output line-buffered, as on a terminal
     std::string reason;
+    std::string windows_skip = "";  // where not empty, why Windows programs cannot run it
 };
 
 void PrintTo(const OutputFault& f, std::ostream* os) {
@@ -213,18 +245,31 @@ TEST_P(OutputFaults, AreReported) {
     const std::string input = "1 2 3 4 5\n";
     harness::Options options;
     options.out = fault.out;
-    std::string program = p.path;
     if (fault.line_buffered) {
-        // stdbuf preloads a library of its own, which a sanitizer's runtime must allow.
-        if (access("/usr/bin/stdbuf", X_OK) != 0)
-            GTEST_SKIP() << "this system has no /usr/bin/stdbuf to line-buffer the output";
-        program = "/usr/bin/stdbuf";
-        options.args = {"-oL", p.path};
+        const std::string why = harness::line_buffering(p.path);
+        if (!why.empty())
+            GTEST_SKIP() << why;
+        // The library is preloaded, which a sanitizer's runtime must allow.
         const char* asan = std::getenv("ASAN_OPTIONS");
         const std::string asan_options =
             std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0";
         setenv("ASAN_OPTIONS", asan_options.c_str(), 1);
+        // First, that it took effect: each line is a write of its own, where a fully
+        // buffered output writes a line and what follows it together.
+        harness::Options packets;
+        packets.out = harness::Stdout::packets;
+        packets.line_buffered = true;
+        const harness::Result lines = harness::run(p.path, input, packets);
+        ASSERT_EQ(lines.status, 0) << lines.err;
+        ASSERT_GT(lines.writes.size(), 2u);
+        for (const std::string& write : lines.writes)
+            ASSERT_EQ(write.find('\n'),
+                      write.find('\n') == std::string::npos ? std::string::npos : write.size() - 1)
+                << "not line-buffered: a write of \"" << harness::escaped(write) << "\"";
+        options.line_buffered = true;
     }
+    if (harness::windows_programs() && !fault.windows_skip.empty())
+        GTEST_SKIP() << fault.windows_skip;
     if (fault.out == harness::Stdout::full_pipe && access("/proc/self/syscall", R_OK) != 0)
         GTEST_SKIP() << "this system has no /proc/PID/syscall to tell when the program waits";
 
@@ -239,7 +284,7 @@ TEST_P(OutputFaults, AreReported) {
         // room again, and the rest gets through.
         written = all.substr(p.first_prompt.size());
     }
-    const harness::Result r = harness::run(program, input, options);
+    const harness::Result r = harness::run(p.path, input, options);
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.out, written);
     EXPECT_EQ(r.err, p.name + ": write error: " + fault.reason + "\n");
@@ -253,14 +298,15 @@ INSTANTIATE_TEST_SUITE_P(
         testing::Values(OutputFault{"full_device", harness::Stdout::dev_full, 0, false,
                                     "No space left on device"},
                         OutputFault{"file_full_in_the_first_prompt", harness::Stdout::small_file,
-                                    10, false, "File too large"},
+                                    10, false, "File too large", no_file_size_limit},
                         OutputFault{"file_full_in_the_last_line", harness::Stdout::small_file, -3,
-                                    false, "File too large"},
+                                    false, "File too large", no_file_size_limit},
                         OutputFault{"file_full_in_the_last_line_line_buffered",
-                                    harness::Stdout::small_file, -3, true, "File too large"},
+                                    harness::Stdout::small_file, -3, true, "File too large",
+                                    no_file_size_limit},
                         // A write that fails for a while: output to a full non-blocking pipe.
                         OutputFault{"pipe_full_for_a_while", harness::Stdout::full_pipe, 0, false,
-                                    "Resource temporarily unavailable"})),
+                                    "Resource temporarily unavailable", no_nonblocking_writes})),
     [](const testing::TestParamInfo<std::tuple<Program, OutputFault>>& info) {
         const std::string& name = std::get<0>(info.param).name;
         return name.substr(name.find('-') + 1) + "_" + std::get<1>(info.param).name;

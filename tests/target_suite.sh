@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# Runs the native build's tests that start programs (the label "programs": cyclic, areas,
+# quadratic, conversation, examples, robustness and reading) against another target's
+# programs, through the runner that starts them here: qemu-user with the target's
+# libraries for the Linux machines, the wine64 loader for Windows, nothing for musl. Prints
+# one line "TARGET: P passed, S skipped, F failed", then each skip reason once with its
+# count; fails on any failure, and where the skips differ from the target's lines in
+# tests/skips.txt.
+#
+#   target_suite.sh TARGET PROGRAMS_FOLDER TARGET_BUILD_FOLDER
+#
+# TARGET is one of aarch64-linux-gnu, riscv64-linux-gnu, i686-linux-gnu,
+# x86_64-w64-mingw32 and x86_64-linux-musl; PROGRAMS_FOLDER holds its three programs (a
+# build folder, or the bin folder of a package); TARGET_BUILD_FOLDER is its build folder,
+# where a glibc target's line-buffering preload library is. The native build is build/ at
+# the top of the checkout, built with its tests. VORNASK_JOBS sets ctest's parallel jobs
+# (the processors here by default).
+set -euo pipefail
+if [ $# -ne 3 ]; then
+  echo "usage: $0 TARGET PROGRAMS_FOLDER TARGET_BUILD_FOLDER" >&2
+  exit 2
+fi
+target=$1
+programs=$(cd "$2" && pwd)
+target_build=$(cd "$3" && pwd)
+root=$(cd "$(dirname "$0")/.." && pwd)
+native=$root/build
+skips=$root/tests/skips.txt
+
+preload=
+case $target in
+  aarch64-linux-gnu) runner="qemu-aarch64 -L /usr/aarch64-linux-gnu" preload=yes ;;
+  riscv64-linux-gnu) runner="qemu-riscv64 -L /usr/riscv64-linux-gnu" preload=yes ;;
+  i686-linux-gnu) runner="qemu-i386 -L /usr/i686-linux-gnu" preload=yes ;;
+  x86_64-w64-mingw32) runner=/usr/lib/wine/wine64 ;;
+  x86_64-linux-musl) runner= ;;
+  *)
+    echo "$0: unknown target $target" >&2
+    exit 2
+    ;;
+esac
+if [ ! -f "$native/CTestTestfile.cmake" ]; then
+  echo "$0: $native is not a native build with its tests" >&2
+  exit 2
+fi
+
+work=$(mktemp -d)
+cleanup() {
+  if [ -n "${WINEPREFIX:-}" ]; then
+    WINEPREFIX=$WINEPREFIX /usr/lib/wine/wineserver -k 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+export VORNASK_PROGRAMS=$programs VORNASK_RUNNER=$runner
+unset VORNASK_PRELOAD
+if [ -n "$preload" ]; then
+  VORNASK_PRELOAD=$target_build/libvornask-line-buffered.so
+  if [ ! -f "$VORNASK_PRELOAD" ]; then
+    echo "$0: $target_build has no libvornask-line-buffered.so" >&2
+    exit 2
+  fi
+  export VORNASK_PRELOAD
+fi
+if [ "$target" = x86_64-w64-mingw32 ]; then
+  # A Windows of its own, made once before the tests, that finds no DLL but its own and
+  # says nothing of itself; its server runs for the whole suite, and is ended after it.
+  export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEPATH=
+  mkdir "$WINEPREFIX"
+  /usr/lib/wine/wineserver -p
+  "$runner" "$programs/vornask-cyclic.exe" </dev/null >/dev/null 2>&1 || true
+fi
+
+status=0
+ctest --test-dir "$native" -L programs -j "${VORNASK_JOBS:-$(nproc)}" --no-tests=error \
+  --output-on-failure --output-junit "$work/results.xml" >"$work/ctest.log" 2>&1 || status=$?
+
+# Each test as "status<TAB>name<TAB>skip reason" from the JUnit file: the reason is the
+# line after GoogleTest's "Skipped".
+awk '
+  function text(s) {
+    gsub(/&quot;/, "\"", s); gsub(/&apos;/, "\047", s); gsub(/&lt;/, "<", s)
+    gsub(/&gt;/, ">", s); gsub(/&amp;/, "\\&", s); return s
+  }
+  /<testcase / {
+    match($0, /name="[^"]*"/); name = text(substr($0, RSTART + 6, RLENGTH - 7))
+    match($0, /status="[^"]*"/); state = substr($0, RSTART + 8, RLENGTH - 9)
+    skipped = 0; reason = ""; next_reason = 0
+  }
+  /<skipped/ { skipped = 1 }
+  next_reason { reason = text($0); next_reason = 0 }
+  /: Skipped$/ { next_reason = 1 }
+  /<\/testcase>/ {
+    if (state == "run") state = "passed"
+    else if (skipped) state = "skipped"
+    else state = "failed"
+    printf "%s\t%s\t%s\n", state, name, reason
+  }
+' "$work/results.xml" >"$work/tests"
+
+count() { awk -F'\t' -v s="$1" '$1 == s' "$work/tests" | wc -l; }
+passed=$(count passed) skipped=$(count skipped) failed=$(count failed)
+echo "$target: $passed passed, $skipped skipped, $failed failed"
+awk -F'\t' '$1 == "skipped" { print $3 }' "$work/tests" | sort | uniq -c | sort -rn |
+  sed 's/^ *\([0-9]*\) /  skipped \1: /'
+
+if [ "$failed" -gt 0 ] || [ "$status" -ne 0 ]; then
+  sed -n '/The following tests FAILED/,$p' "$work/ctest.log"
+  # What the first few failed tests said.
+  awk -F'\t' '$1 == "failed" { print $2 }' "$work/tests" | head -n 10 | while IFS= read -r name; do
+    awk -v n="$name" 'index($0, "name=\"" n "\"") { on = 1 } on { print } on && /<\/testcase>/ { exit }' \
+      "$work/results.xml" | sed -n '/^\[ RUN/,/^\[  FAILED  \]/p' | head -n 40 || true
+  done
+  status=1
+fi
+
+# The skips must be exactly those committed for this target.
+awk -F'\t' -v t="$target" '$1 == t { print $2 "\t" $3 }' "$skips" | sort >"$work/expected"
+awk -F'\t' '$1 == "skipped" { print $2 "\t" $3 }' "$work/tests" | sort >"$work/got"
+if ! cmp -s "$work/expected" "$work/got"; then
+  echo "the skips differ from tests/skips.txt for $target (< committed, > this run):"
+  diff "$work/expected" "$work/got" || true
+  status=1
+fi
+[ "$((passed + skipped + failed))" -gt 0 ] || status=1
+exit "$status"
