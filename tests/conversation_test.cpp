@@ -279,8 +279,9 @@ bool interleaved(const std::string& s, const std::string& a, const std::string& 
 // takes that line only once the program has read the first, so its echo may fall anywhere
 // in the program's output.
 TEST(OnATerminalLine, FillingAReadLeavesTheLineTypedAhead) {
-    if (!harness::terminal_available())
-        GTEST_SKIP() << "this system cannot open a pseudo-terminal";
+    const std::string why = harness::terminal_screens();
+    if (!why.empty())
+        GTEST_SKIP() << why;
     const std::string line = "abcde" + std::string(4090, 'x');
     const harness::Screen s =
         harness::converse("/bin/sh", {{five, line + "\ntyped ahead\n"}, {"bcdea\r\n", "\x04"}},

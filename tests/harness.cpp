@@ -365,6 +365,13 @@ std::string terminal_screens() {
     return "";
 }
 
+std::string nonblocking_reads() {
+    if (windows_programs())
+        return "Windows has no non-blocking pipes: a Windows program's read from an empty pipe "
+               "waits for input instead of failing";
+    return "";
+}
+
 Result run(const std::string& program, const std::string& input, const Options& options) {
     prepare_parent();
     // Line-buffered: a program of this machine gets the library in its environment, one

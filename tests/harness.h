@@ -76,6 +76,10 @@ std::string line_buffering(const std::string& program);
 // bytes, or an empty string where it is.
 std::string terminal_screens();
 
+// The skip reason for tests of a non-blocking standard input where the programs cannot
+// have one, or an empty string where they can.
+std::string nonblocking_reads();
+
 // `bytes` as text for a failure message: every byte that is not plain text as \xNN.
 std::string escaped(const std::string& bytes);
 

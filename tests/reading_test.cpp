@@ -56,6 +56,8 @@ class Reads : public testing::TestWithParam<Read> {};
 
 TEST_P(Reads, AsOneStream) {
     const Read& r = GetParam();
+    if (r.in == harness::Stdin::nonblocking && !harness::nonblocking_reads().empty())
+        GTEST_SKIP() << harness::nonblocking_reads();
     harness::Options options;
     options.in = r.in;
     options.pause_at = r.pause_at;

@@ -173,9 +173,6 @@ INSTANTIATE_TEST_SUITE_P(Robustness, NumberAnswers,
 class Faults : public testing::TestWithParam<Program> {};
 
 // What a row needs that Windows has not: the reason it skips for Windows programs.
-const std::string no_nonblocking_reads =
-    "Windows has no non-blocking pipes: a Windows program's read from an empty pipe waits "
-    "for input instead of failing";
 const std::string no_nonblocking_writes =
     "Windows has no non-blocking pipes: a Windows program's write to a full pipe waits for "
     "room instead of failing";
@@ -205,8 +202,9 @@ TEST_P(Faults, StandardInputClosed) {
 
 // Standard input in non-blocking mode, with nothing in it yet.
 TEST_P(Faults, StandardInputNonBlocking) {
-    if (harness::windows_programs())
-        GTEST_SKIP() << no_nonblocking_reads;
+    const std::string why = harness::nonblocking_reads();
+    if (!why.empty())
+        GTEST_SKIP() << why;
     expect_read_error(GetParam(), harness::Stdin::nonblocking, "Resource temporarily unavailable");
 }
 
