@@ -123,8 +123,13 @@ build() {
     cmake -S . -B "$builds/$target" "${toolchain[@]}" -DCMAKE_BUILD_TYPE=Release \
       -DVORNASK_TESTS=OFF -DVORNASK_WERROR=ON && cmake --build "$builds/$target"
   } >"$work/$target.log" 2>&1; then
-    tail -n 30 "$work/$target.log" >&2
-    fail "the build for $target failed; nothing more was written"
+    # CMake's own message where it stopped, or the end of the compiler's output.
+    if grep -q '^CMake Error' "$work/$target.log"; then
+      sed -n '/^CMake Error/,$p' "$work/$target.log" | grep -v '^See also' >&2
+    else
+      tail -n 30 "$work/$target.log" >&2
+    fi
+    fail "the build for $target failed; nothing was written"
   fi
 }
 

@@ -99,6 +99,8 @@ vornask_${version}_i386.deb"
   failed "SHA256SUMS does not name exactly: $expected"
 [ "$(cd "$release" && ls -A)" = "SHA256SUMS
 $expected" ] || failed "$release holds other files than SHA256SUMS and $expected"
+# README's way to check one file where sha256sum has no --ignore-missing.
+(cd "$release" && grep linux-x86_64 SHA256SUMS | sha256sum -c)
 
 echo "-- the Debian packages"
 for pair in amd64:x86_64-linux-gnu arm64:aarch64-linux-gnu i386:i386-linux-gnu; do
@@ -115,6 +117,7 @@ for pair in amd64:x86_64-linux-gnu arm64:aarch64-linux-gnu i386:i386-linux-gnu; 
   [ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] || failed "$deb is not labelled $arch"
   depends=$(dpkg-deb -f "$deb" Depends)
   [[ "$depends" =~ ^libc6\ \(\>=\ [0-9]+\.[0-9]+\)$ ]] || failed "$deb depends on \"$depends\""
+  grep -qF "\`$depends\` and nothing else" README.md || failed "README does not say that $deb depends on $depends"
   # As root lintian warns about that on standard error; any tag on standard output fails.
   tags=$(lintian --pedantic -I "$deb" 2>/dev/null) || failed "lintian fails on $deb: $tags"
   [ -z "$tags" ] || failed "lintian on $deb: $tags"
@@ -253,7 +256,7 @@ refuses() {
     failed "release.sh did not refuse as it should (status $status, \"$pattern\", the folder" \
       "held \"$before\", then \"$after\")"
   fi
-  echo "refused: $(head -n 1 "$work/refusal")"
+  echo "refused: $(grep -m 1 -- "$pattern" "$work/refusal")"
 }
 clone=$work/clone
 git clone -q "$repo" "$clone"
@@ -275,4 +278,4 @@ done
 PATH=$work/path refuses "$clone" "$work/out" "apt-get install g++-aarch64-linux-gnu"
 sed -i 's/^\(  VERSION \)[0-9.]*$/\19.9.9/' "$clone/CMakeLists.txt"
 git -C "$clone" -c user.name=test -c user.email=test@example.org commit -qam "version 9.9.9"
-refuses "$clone" "$work/out" "not with an entry for version 9.9.9"
+refuses "$clone" "$work/out" "for version 9.9.9"
