@@ -8,9 +8,10 @@
 # the static build runs where it was unpacked. A failing block fails the check.
 #
 # Usage: bash tests/readme_check.sh [RELEASE_DIR]. The blocks of a release run against
-# the files of RELEASE_DIR (made by packaging/release.sh), copied into the root, in place
-# of README's <release folder>; without it they are left out, and it says so, as it says
-# which blocks of a release README fences as text, for machines it cannot run here.
+# the files of RELEASE_DIR (made by packaging/release.sh): SHA256SUMS and those the blocks
+# name, copied into a folder of the root that stands for README's <release folder>.
+# Without RELEASE_DIR those blocks are left out, and it says so, as it says which blocks
+# of a release README fences as text, for machines it cannot run here.
 # It needs root (to bootstrap and enter the root, in a mount namespace of its own, with
 # fresh /proc and /dev/pts mounts and nothing of the host's /dev), debootstrap and the
 # network; where it cannot run, it says why and exits with status 77.
@@ -69,11 +70,6 @@ rm -f "$root.log"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 ln -sf pts/ptmx "$root/dev/ptmx"
 git clone -q "$repo" "$root/srv/vornask"
-if [ -n "$release" ]; then
-  cp -R "$release" "$root/srv/release"
-  chmod -R a+rX "$root/srv/release"
-fi
-
 # README's command blocks, each as one file, in order; the blocks of a release only where
 # there is one.
 mkdir "$root/readme"
@@ -89,6 +85,17 @@ for block in "$root"/readme/*.sh; do
   fi
 done
 sed -i 's|<repository URL>|/srv/vornask|g; s|<release folder>|/srv/release|g' "$root"/readme/*.sh
+# A user's release folder: SHA256SUMS and the files that the blocks name.
+if [ -n "$release" ]; then
+  mkdir "$root/srv/release"
+  for file in "$release"/*; do
+    name=$(basename "$file")
+    if [ "$name" = SHA256SUMS ] || grep -qF "$name" "$root"/readme/*.sh; then
+      cp "$file" "$root/srv/release/"
+    fi
+  done
+  chmod -R a+rX "$root/srv/release"
+fi
 # The commands of a release for other machines, which README fences as text.
 awk '
   /^## / { section = $0 }
