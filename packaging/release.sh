@@ -34,6 +34,7 @@ if [ $# -ne 1 ] || [ -z "$1" ]; then
   exit 2
 fi
 out=$1
+case $out in /*) ;; *) out=$PWD/$out ;; esac
 repo=$(cd "$(dirname "$0")/.." && pwd -P)
 cd "$repo"
 
@@ -41,14 +42,6 @@ cd "$repo"
 if [ -e "$out" ] || [ -L "$out" ]; then
   [ -d "$out" ] || fail "$out is not a folder; nothing was written"
   [ -z "$(ls -A "$out")" ] || fail "$out is not empty; nothing was written"
-fi
-top=$(git rev-parse --show-toplevel 2>/dev/null) || fail "$repo is not a git work tree"
-[ "$(cd "$top" && pwd -P)" = "$repo" ] || fail "$repo is not the top of its git work tree"
-changes=$(git status --porcelain)
-if [ -n "$changes" ]; then
-  fail "the work tree has changes, and a release is built from commits only; commit or stash
-them first (nothing was written):
-$changes"
 fi
 [ "$(dpkg --print-architecture 2>/dev/null)" = amd64 ] ||
   fail "a release is built on Debian (or a derivative) for amd64"
@@ -59,6 +52,7 @@ missing=()
 while read -r command package; do
   command -v "$command" >/dev/null || missing+=("$package")
 done <<'EOF'
+git git
 g++ g++
 make make
 cmake cmake
@@ -91,6 +85,15 @@ if ((${#missing[@]})); then
     echo "  apt-get install ${missing[*]}"
   } >&2
   exit 1
+fi
+
+top=$(git rev-parse --show-toplevel 2>/dev/null) || fail "$repo is not a git work tree"
+[ "$(cd "$top" && pwd -P)" = "$repo" ] || fail "$repo is not the top of its git work tree"
+changes=$(git status --porcelain)
+if [ -n "$changes" ]; then
+  fail "the work tree has changes, and a release is built from commits only; commit or stash
+them first (nothing was written):
+$changes"
 fi
 
 # Every build step, every archive and every package takes its times from here.
