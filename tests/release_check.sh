@@ -272,7 +272,7 @@ rm "$clone/new-file"
 # Each command in a folder of its own on the PATH, but for the one to miss.
 mkdir "$work/path"
 for command in /usr/local/bin/* /usr/bin/* /bin/*; do
-  name=$(basename "$command")
+  name=${command##*/}
   [ "$name" = aarch64-linux-gnu-g++ ] || [ -e "$work/path/$name" ] || ln -s "$command" "$work/path/$name"
 done
 PATH=$work/path refuses "$clone" "$work/out" "apt-get install g++-aarch64-linux-gnu"
