@@ -13,16 +13,35 @@ endif()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 vornask_install_compressed(${PROJECT_SOURCE_DIR}/packaging/changelog ${CMAKE_INSTALL_DOCDIR})
 
-# Every time in the package is SOURCE_DATE_EPOCH: from the environment where it is set,
-# from the last commit otherwise, so that two builds of one commit give the same bytes.
+# Every time in the package is SOURCE_DATE_EPOCH, so that two builds of one commit give
+# the same bytes: from the environment where it is set; otherwise the last commit's time,
+# from git where this source folder is the top of a work tree of its own, and from
+# packaging/source-date in a source tarball, where git archive wrote it. A tarball
+# unpacked inside some other checkout must not take that checkout's time.
 set(VORNASK_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
 if(NOT VORNASK_SOURCE_DATE_EPOCH)
   find_package(Git QUIET)
   if(Git_FOUND)
-    execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
+    execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --show-toplevel
       WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-      OUTPUT_VARIABLE VORNASK_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
-      ERROR_QUIET)
+      OUTPUT_VARIABLE vornask_top OUTPUT_STRIP_TRAILING_WHITESPACE
+      RESULT_VARIABLE vornask_status ERROR_QUIET)
+    file(REAL_PATH ${PROJECT_SOURCE_DIR} vornask_source)
+    if(vornask_status EQUAL 0 AND IS_DIRECTORY "${vornask_top}")
+      file(REAL_PATH "${vornask_top}" vornask_top)
+    endif()
+    if(vornask_status EQUAL 0 AND vornask_top STREQUAL vornask_source)
+      execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+        OUTPUT_VARIABLE VORNASK_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
+        ERROR_QUIET)
+    endif()
+  endif()
+endif()
+if(NOT VORNASK_SOURCE_DATE_EPOCH)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/source-date vornask_archived LIMIT_COUNT 1)
+  if(vornask_archived MATCHES "^[0-9]+$")
+    set(VORNASK_SOURCE_DATE_EPOCH ${vornask_archived})
   endif()
 endif()
 configure_file(${PROJECT_SOURCE_DIR}/packaging/cpack-options.cmake.in
@@ -45,6 +64,11 @@ The answers may be typed at the prompts or come from a pipe, and input that
 is not what was asked for is reported in one line on standard error.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# A cross build's package is for the machine that its toolchain file names; cpack would
+# label it with the build machine's architecture.
+if(VORNASK_DEBIAN_ARCHITECTURE)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${VORNASK_DEBIAN_ARCHITECTURE})
+endif()
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
 # Follows README on a fresh machine: bootstraps a minimal Debian root, clones this project
 # into it, and runs the command blocks of README (those fenced as ```sh) there in order,
-# as a new user would: the blocks that are all apt-get lines as root, the others as an
-# ordinary user in a shell of their own, each in the folder where the last one ended.
-# Between the blocks it checks what README says they do: the uninstall leaves nothing of
-# vornask in ~/.local, the package puts working programs in /usr/bin and removing it
-# takes them away. A failing block fails the check.
+# as a new user would: their apt-get lines as root, the others as an ordinary user in a
+# shell of their own, each part in the folder where the last one ended. Between the
+# blocks it checks what README says they do: the uninstall leaves nothing of vornask in
+# ~/.local, a package puts working programs in /usr/bin and removing it takes them away,
+# the static build runs where it was unpacked. A failing block fails the check.
 #
-# Usage: bash tests/readme_check.sh. It needs root (to bootstrap and enter the root, in
-# a mount namespace of its own, with fresh /proc and /dev/pts mounts and nothing of the
-# host's /dev), debootstrap and the network; where it cannot run, it says why and exits
-# with status 77.
+# Usage: bash tests/readme_check.sh [RELEASE_DIR]. The blocks of a release run against
+# the files of RELEASE_DIR (made by packaging/release.sh): SHA256SUMS and those the blocks
+# name, copied into a folder of the root that stands for README's <release folder>.
+# Without RELEASE_DIR those blocks are left out, and it says so, as it says which blocks
+# of a release README fences as text, for machines it cannot run here.
+# It needs root (to bootstrap and enter the root, in a mount namespace of its own, with
+# fresh /proc and /dev/pts mounts and nothing of the host's /dev), debootstrap and the
+# network; where it cannot run, it says why and exits with status 77.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
+release=
+if [ $# -gt 0 ]; then
+  release=$(cd "$1" && pwd)
+  [ -f "$release/SHA256SUMS" ] || { echo "$1 holds no release (no SHA256SUMS)" >&2; exit 2; }
+fi
 
 skip() {
   echo "readme_check skipped: $*"
@@ -61,14 +70,42 @@ rm -f "$root.log"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 ln -sf pts/ptmx "$root/dev/ptmx"
 git clone -q "$repo" "$root/srv/vornask"
-
-# README's command blocks, each as one file, in order.
+# README's command blocks, each as one file, in order; the blocks of a release only where
+# there is one.
 mkdir "$root/readme"
 awk -v dir="$root/readme" '
   /^```sh[ \t]*$/ { n++; file = sprintf("%s/%02d.sh", dir, n); inside = 1; next }
   /^```/ { inside = 0; next }
   inside { print > file }' "$repo/README.md"
-sed -i 's|<repository URL>|/srv/vornask|g' "$root"/readme/*.sh
+for block in "$root"/readme/*.sh; do
+  if [ -z "$release" ] && grep -q '<release folder>' "$block"; then
+    echo "== README block $(basename "$block" .sh) not run: it needs a release (RELEASE_DIR)"
+    sed 's/^/   /' "$block"
+    rm "$block"
+  fi
+done
+sed -i 's|<repository URL>|/srv/vornask|g; s|<release folder>|/srv/release|g' "$root"/readme/*.sh
+# A user's release folder: SHA256SUMS and the files that the blocks name.
+if [ -n "$release" ]; then
+  mkdir "$root/srv/release"
+  for file in "$release"/*; do
+    name=$(basename "$file")
+    if [ "$name" = SHA256SUMS ] || grep -qF "$name" "$root"/readme/*.sh; then
+      cp "$file" "$root/srv/release/"
+    fi
+  done
+  chmod -R a+rX "$root/srv/release"
+fi
+# The commands of a release for other machines, which README fences as text.
+awk '
+  /^## / { section = $0 }
+  /^```text[ \t]*$/ && section == "## Install a release" {
+    print "== README block not run here (fenced as text, for another machine):"
+    inside = 1
+    next
+  }
+  /^```/ { inside = 0; next }
+  inside { print "   " $0 }' "$repo/README.md"
 
 # Runs the blocks in the root, in a mount namespace of its own.
 cat >"$root/readme/run" <<'EOF'
@@ -90,15 +127,21 @@ as_root 'useradd --create-home --shell /bin/bash newcomer && chown -R newcomer: 
 echo /home/newcomer >"$root/tmp/readme-cwd"
 chmod 666 "$root/tmp/readme-cwd"
 for block in "$root"/readme/*.sh; do
-  name=/readme/$(basename "$block")
   echo "== README block $(basename "$block" .sh):"
   sed 's/^/   /' "$block"
-  if ! grep -qv '^apt-get ' "$block"; then
-    as_root "cd \"\$(cat /tmp/readme-cwd)\"; . $name" </dev/null
-  else
-    # The answers for a program that a block starts.
-    printf '3 4 10\n' | as_user "cd \"\$(cat /tmp/readme-cwd)\"; . $name; pwd >/tmp/readme-cwd"
-  fi
+  # The block in parts: each run of apt-get lines, and each run of other lines.
+  awk -v stem="$block" '
+    { kind = /^apt-get / ? "root" : "user" }
+    kind != last { n++; last = kind; file = sprintf("%s.%02d.%s", stem, n, kind) }
+    { print > file }' "$block"
+  for part in "$block".*; do
+    name=/readme/$(basename "$part")
+    case $part in
+      *.root) as_root "cd \"\$(cat /tmp/readme-cwd)\"; . $name" </dev/null ;;
+      # The answers for a program that a block starts.
+      *) printf '3 4 10\n' | as_user "cd \"\$(cat /tmp/readme-cwd)\"; . $name; pwd >/tmp/readme-cwd" ;;
+    esac
+  done
   # What README says the block does.
   if grep -q 'uninstall.cmake' "$block"; then
     left=$(as_user 'find ~/.local -path "*vornask*"')
@@ -107,6 +150,8 @@ for block in "$root"/readme/*.sh; do
     as_root 'test "$(printf "3 4 10" | /usr/bin/vornask-areas | tail -n 1)" = "Enter the diameter of a circle: The area of the circle is 78.539750"; man -w vornask-areas'
   elif grep -q '^apt-get remove .*vornask' "$block"; then
     as_root '! test -e /usr/bin/vornask-areas'
+  elif grep -q '^tar .*-linux-x86_64\.tar\.gz' "$block"; then
+    as_user 'test "$(printf "3 4 10" | ~/vornask-*-linux-x86_64/bin/vornask-areas | tail -n 1)" = "Enter the diameter of a circle: The area of the circle is 78.539750"; man -l ~/vornask-*-linux-x86_64/share/man/man1/vornask-areas.1.gz >/dev/null'
   fi
 done
 EOF

@@ -13,8 +13,11 @@
 # x86_64-w64-mingw32 and x86_64-linux-musl; PROGRAMS_FOLDER holds its three programs (a
 # build folder, or the bin folder of a package); TARGET_BUILD_FOLDER is its build folder,
 # where a glibc target's line-buffering preload library is. The native build is build/ at
-# the top of the checkout, built with its tests. VORNASK_JOBS sets ctest's parallel jobs
-# (the processors here by default).
+# the top of the checkout, built with its tests, or the folder VORNASK_NATIVE_BUILD names. VORNASK_JOBS sets ctest's parallel jobs
+# (the processors here by default). VORNASK_TARGET_ROOT sets the folder where qemu-user
+# looks for a Linux target's loader and C library: /usr/TRIPLET, the cross toolchain's, by
+# default; / for this machine's own libc6 of that architecture (Debian's multiarch), as an
+# unpacked package of that architecture finds them.
 set -euo pipefail
 if [ $# -ne 3 ]; then
   echo "usage: $0 TARGET PROGRAMS_FOLDER TARGET_BUILD_FOLDER" >&2
@@ -24,14 +27,15 @@ target=$1
 programs=$(cd "$2" && pwd)
 target_build=$(cd "$3" && pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
-native=$root/build
+native=${VORNASK_NATIVE_BUILD:-$root/build}
 skips=$root/tests/skips.txt
 
 preload=
+libraries=${VORNASK_TARGET_ROOT:-/usr/$target}
 case $target in
-  aarch64-linux-gnu) runner="qemu-aarch64 -L /usr/aarch64-linux-gnu" preload=yes ;;
-  riscv64-linux-gnu) runner="qemu-riscv64 -L /usr/riscv64-linux-gnu" preload=yes ;;
-  i686-linux-gnu) runner="qemu-i386 -L /usr/i686-linux-gnu" preload=yes ;;
+  aarch64-linux-gnu) runner="qemu-aarch64 -L $libraries" preload=yes ;;
+  riscv64-linux-gnu) runner="qemu-riscv64 -L $libraries" preload=yes ;;
+  i686-linux-gnu) runner="qemu-i386 -L $libraries" preload=yes ;;
   x86_64-w64-mingw32) runner=/usr/lib/wine/wine64 ;;
   x86_64-linux-musl) runner= ;;
   *)

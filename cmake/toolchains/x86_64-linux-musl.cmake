@@ -3,6 +3,8 @@
 # links the programs statically with musl's C library. The programs run as they are.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
+# The Debian architecture of its packages (cmake/package.cmake).
+set(VORNASK_DEBIAN_ARCHITECTURE musl-linux-amd64)
 set(CMAKE_CXX_COMPILER g++)
 execute_process(COMMAND g++ -dumpversion OUTPUT_VARIABLE vornask_gcc_version
   OUTPUT_STRIP_TRAILING_WHITESPACE)

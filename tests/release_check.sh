@@ -1,0 +1,275 @@
+#!/usr/bin/env bash
+# Tries each file of a release (packaging/release.sh) as its user would, and what the
+# script refuses:
+# - the sums check with sha256sum -c, and name every other file;
+# - each Debian package holds the programs and their documents, is labelled for its
+#   architecture, depends on libc6 alone, is silent under lintian --pedantic and passes
+#   hardening-check (control-flow protection aside: the start files lack it);
+# - the arm64 and i386 packages, unpacked, run under qemu-user with this machine's libc6
+#   of their architecture, and the suite runs against them;
+# - the static build, unpacked into an otherwise empty root, gives README's dialogue
+#   there, and the suite runs against its programs;
+# - the Windows zip holds its programs, which load no DLL beyond Windows' own and run
+#   under wine, and its text files with CR LF line ends; the suite runs against them;
+# - the source tarball, unpacked outside any git checkout, builds with README's steps and
+#   passes its tests, offline; unpacked inside another checkout, it takes its times from
+#   the commit it was made of, not from that checkout;
+# - release.sh refuses a folder that is not empty, a work tree with changes, a version
+#   without its changelog entry and a machine without a compiler, and says why.
+#
+#   release_check.sh RELEASE_DIR RELEASE_BUILDS NATIVE_BUILD
+#
+# RELEASE_BUILDS is the folder where release.sh kept its builds (VORNASK_RELEASE_BUILDS),
+# NATIVE_BUILD a native build with the tests, whose suite runs against each file's programs.
+# It needs root (or unprivileged user namespaces) to enter the empty root.
+set -euo pipefail
+if [ $# -ne 3 ]; then
+  echo "usage: $0 RELEASE_DIR RELEASE_BUILDS NATIVE_BUILD" >&2
+  exit 2
+fi
+release=$(cd "$1" && pwd) builds=$(cd "$2" && pwd) native=$(cd "$3" && pwd)
+repo=$(cd "$(dirname "$0")/.." && pwd)
+cd "$repo"
+export LC_ALL=C
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$builds/x86_64-linux-gnu/CMakeCache.txt")
+commit_time=$(git log -1 --format=%ct)
+programs=(vornask-cyclic vornask-areas vornask-quadratic)
+
+failed() {
+  echo "release_check: $*" >&2
+  exit 1
+}
+
+# The suite of the native build against the programs in a folder, through the runner of
+# each target (tests/target_suite.sh TARGET PROGRAMS TARGET_BUILD), run from NATIVE_BUILD.
+suite() {
+  start=$SECONDS
+  VORNASK_NATIVE_BUILD=$native bash tests/target_suite.sh "$@"
+  echo "($((SECONDS - start)) s)"
+}
+
+# README's dialogue of vornask-areas: the answers typed in it, and what the program shows
+# when they come from a pipe (the prompts, each without the answer and the line end that
+# follows it, and the results).
+awk -v input="$work/areas.in" -v output="$work/areas.out" '
+  /^```/ && inside { exit }
+  inside && match($0, /^Enter [^:]*: /) {
+    printf "%s", substr($0, 1, RLENGTH) >output
+    answers = answers sep substr($0, RLENGTH + 1)
+    sep = " "
+    next
+  }
+  inside { print >output }
+  previous ~ /^```text/ && $0 == "$ vornask-areas" { inside = 1 }
+  { previous = $0 }
+  END { print answers >input }' README.md
+grep -q 'The area of the circle is' "$work/areas.out" || failed "README shows no dialogue of vornask-areas"
+
+# Runs vornask-areas with README's answers on a pipe (the command and its arguments given):
+# it must show README's dialogue (CR LF read as LF), write nothing on standard error and
+# end with status 0.
+areas_dialogue() {
+  local what=$1 status=0
+  shift
+  "$@" <"$work/areas.in" >"$work/areas.got" 2>"$work/areas.err" || status=$?
+  if ! tr -d '\r' <"$work/areas.got" | cmp -s "$work/areas.out" - || [ -s "$work/areas.err" ] ||
+    [ "$status" -ne 0 ]; then
+    tr -d '\r' <"$work/areas.got" | diff "$work/areas.out" - || true
+    cat "$work/areas.err"
+    failed "$what does not give README's dialogue (status $status)"
+  fi
+  echo "$what: README's dialogue"
+}
+
+echo "-- SHA256SUMS"
+(cd "$release" && sha256sum -c SHA256SUMS)
+expected="vornask-$version-linux-x86_64.tar.gz
+vornask-$version-windows-x86_64.zip
+vornask-$version.tar.gz
+vornask_${version}_amd64.deb
+vornask_${version}_arm64.deb
+vornask_${version}_i386.deb"
+[ "$(awk '{ print $2 }' "$release/SHA256SUMS")" = "$expected" ] ||
+  failed "SHA256SUMS does not name exactly: $expected"
+[ "$(cd "$release" && ls -A)" = "SHA256SUMS
+$expected" ] || failed "$release holds other files than SHA256SUMS and $expected"
+# README's way to check one file where sha256sum has no --ignore-missing.
+(cd "$release" && grep linux-x86_64 SHA256SUMS | sha256sum -c)
+
+echo "-- the Debian packages"
+for pair in amd64:x86_64-linux-gnu arm64:aarch64-linux-gnu i386:i386-linux-gnu; do
+  arch=${pair%%:*} triplet=${pair##*:}
+  deb=$release/vornask_${version}_$arch.deb
+  contents=$(dpkg-deb -c "$deb")
+  for name in "${programs[@]}"; do
+    grep -q "\./usr/bin/$name\$" <<<"$contents" || failed "$deb has no /usr/bin/$name"
+    grep -q "\./usr/share/man/man1/$name\.1\.gz\$" <<<"$contents" || failed "$deb has no page of $name"
+  done
+  for doc in copyright changelog.gz; do
+    grep -q "\./usr/share/doc/vornask/$doc\$" <<<"$contents" || failed "$deb has no $doc"
+  done
+  [ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] || failed "$deb is not labelled $arch"
+  depends=$(dpkg-deb -f "$deb" Depends)
+  [[ "$depends" =~ ^libc6\ \(\>=\ [0-9]+\.[0-9]+\)$ ]] || failed "$deb depends on \"$depends\""
+  grep -qF "\`$depends\` and nothing else" README.md || failed "README does not say that $deb depends on $depends"
+  # As root lintian warns about that on standard error; any tag on standard output fails.
+  tags=$(lintian --pedantic -I "$deb" 2>/dev/null) || failed "lintian fails on $deb: $tags"
+  [ -z "$tags" ] || failed "lintian on $deb: $tags"
+  dpkg-deb -x "$deb" "$work/deb-$arch"
+  report=$(hardening-check --nocfprotection "$work/deb-$arch"/usr/bin/* 2>&1) || {
+    echo "$report"
+    failed "hardening-check fails on $deb"
+  }
+  echo "$arch: Depends: $depends; lintian silent; hardening-check passes, stack clash:" \
+    "$(grep 'Stack clash' <<<"$report" | sort -u | sed 's/^ *Stack clash protection: //' | paste -sd ';')"
+  if [ "$arch" != amd64 ]; then
+    # The emulator without a library folder of its own: the program's loader and C
+    # library are those of this machine's libc6 of that architecture.
+    [ -f "/usr/lib/$triplet/libc.so.6" ] || failed "libc6:$arch is not installed"
+    emulator=qemu-aarch64
+    [ "$arch" = i386 ] && emulator=qemu-i386
+    areas_dialogue "$arch package, with libc6:$arch" "$emulator" "$work/deb-$arch/usr/bin/vornask-areas"
+  fi
+done
+# The suite against the packages' programs, with this machine's libc6 of their
+# architecture, as the packages' users run them.
+VORNASK_TARGET_ROOT=/ suite aarch64-linux-gnu "$work/deb-arm64/usr/bin" "$builds/aarch64-linux-gnu"
+VORNASK_TARGET_ROOT=/ suite i686-linux-gnu "$work/deb-i386/usr/bin" "$builds/i686-linux-gnu"
+
+echo "-- the static build for x86-64 Linux"
+folder=vornask-$version-linux-x86_64
+root=$work/static-root
+mkdir "$root"
+tar -xzf "$release/$folder.tar.gz" -C "$root"
+[ "$(ls -A "$root")" = "$folder" ] || failed "$folder.tar.gz holds more than its folder"
+listing=$(cd "$root/$folder" && find . -mindepth 1 | sort | paste -sd ' ')
+expected="./LICENSE ./README.md ./bin ./bin/vornask-areas ./bin/vornask-cyclic"
+expected+=" ./bin/vornask-quadratic ./share ./share/man ./share/man/man1"
+expected+=" ./share/man/man1/vornask-areas.1.gz ./share/man/man1/vornask-cyclic.1.gz"
+expected+=" ./share/man/man1/vornask-quadratic.1.gz"
+[ "$listing" = "$expected" ] || failed "$folder.tar.gz holds: $listing"
+cmp README.md "$root/$folder/README.md" && cmp LICENSE "$root/$folder/LICENSE"
+for folder_name in cyclic/vornask-cyclic areas/vornask-areas quadratic/vornask-quadratic; do
+  name=${folder_name#*/}
+  gzip -dc "$root/$folder/share/man/man1/$name.1.gz" | cmp - "$folder_name.1"
+  file "$root/$folder/bin/$name" | grep -q 'statically linked, stripped' ||
+    failed "$name is not linked statically and stripped: $(file "$root/$folder/bin/$name")"
+done
+chroot=(chroot)
+[ "$(id -u)" -eq 0 ] || chroot=(unshare -r chroot)
+areas_dialogue "static build, in an empty root" "${chroot[@]}" "$root" "/$folder/bin/vornask-areas"
+suite x86_64-linux-musl "$root/$folder/bin" "$builds/x86_64-linux-musl"
+
+echo "-- the zip for 64-bit Windows"
+folder=vornask-$version-windows-x86_64
+names=$(unzip -Z1 "$release/$folder.zip")
+expected=$(printf "$folder/%s\n" LICENSE README.md vornask-areas.exe vornask-areas.txt \
+  vornask-cyclic.exe vornask-cyclic.txt vornask-quadratic.exe vornask-quadratic.txt)
+[ "$names" = "$expected" ] || failed "$folder.zip holds, in this order: $names"
+unzip -q "$release/$folder.zip" -d "$work/zip"
+for file in "$work/zip/$folder"/*; do
+  case $file in
+    *.exe)
+      dlls=$(x86_64-w64-mingw32-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p')
+      extra=$(grep -viE '^(kernel32|msvcrt|advapi32|ucrtbase|api-ms-win-[a-z0-9-]+)\.dll$' <<<"$dlls" || true)
+      [ -z "$extra" ] || failed "$(basename "$file") needs DLLs that Windows does not have: $extra"
+      ;;
+    *)
+      # Every line ends in CR LF, the last one too.
+      if grep -q $'[^\r]$\|^$' "$file" || [ "$(tail -c 2 "$file" | od -An -c | tr -d ' ')" != '\r\n' ]; then
+        failed "$(basename "$file") in $folder.zip has a line that does not end in CR LF"
+      fi
+      ;;
+  esac
+done
+for file in README.md LICENSE; do
+  tr -d '\r' <"$work/zip/$folder/$file" | cmp - "$file"
+done
+for name in "${programs[@]}"; do
+  head -n 1 "$work/zip/$folder/$name.txt" | grep -q "^${name^^}(1) " ||
+    failed "$name.txt is not the manual page of $name"
+done
+wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
+export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEPATH=
+# A Windows of its own, set up (with messages of its own) before the dialogue.
+"$wine" "$work/zip/$folder/vornask-cyclic.exe" </dev/null >/dev/null 2>&1 || true
+areas_dialogue "Windows zip, under wine" "$wine" "$work/zip/$folder/vornask-areas.exe"
+suite x86_64-w64-mingw32 "$work/zip/$folder" "$builds/x86_64-w64-mingw32"
+"$(dirname "$(readlink -f "$wine")")/wineserver" -k 2>/dev/null || true
+unset WINEPREFIX WINEDEBUG WINEPATH
+
+echo "-- the source tarball"
+mkdir "$work/source"
+tar -xzf "$release/vornask-$version.tar.gz" -C "$work/source"
+source=$work/source/vornask-$version
+if git -C "$source" rev-parse --git-dir >/dev/null 2>&1; then
+  failed "$source is inside a git checkout; set TMPDIR to a folder outside any"
+fi
+# Offline where this user may leave the network behind (a network namespace of its own).
+offline=()
+if unshare -n true 2>/dev/null; then
+  offline=(unshare -n)
+elif unshare -rn true 2>/dev/null; then
+  offline=(unshare -rn)
+fi
+[ ${#offline[@]} -gt 0 ] || echo "(with the network: this user cannot leave it)"
+(cd "$source" && env -u SOURCE_DATE_EPOCH "${offline[@]}" cmake --workflow --preset default >"$work/default.log") ||
+  { tail -n 30 "$work/default.log"; failed "the source tarball does not build"; }
+areas_dialogue "source tarball, built" "$source/build/vornask-areas"
+(cd "$source" && env -u SOURCE_DATE_EPOCH "${offline[@]}" cmake --workflow --preset test >"$work/test.log" 2>&1) ||
+  { tail -n 40 "$work/test.log"; failed "the source tarball's tests fail"; }
+grep -E 'tests passed|tests failed' "$work/test.log"
+grep -q "\"$commit_time\"" "$source/build/cpack-options.cmake" ||
+  failed "the source tarball's build does not take its time from the commit ($commit_time)"
+# Inside another checkout, whose last commit is of another time.
+outer=$work/outer
+git init -q "$outer"
+GIT_COMMITTER_DATE=@1000000000 git -C "$outer" -c user.name=other -c user.email=other@example.org \
+  commit -q --allow-empty -m other
+tar -xzf "$release/vornask-$version.tar.gz" -C "$outer"
+env -u SOURCE_DATE_EPOCH cmake -S "$outer/vornask-$version" -B "$work/outer-build" \
+  -DVORNASK_TESTS=OFF >/dev/null
+grep -q "\"$commit_time\"" "$work/outer-build/cpack-options.cmake" ||
+  failed "unpacked inside another checkout, the source takes its time from there:" \
+    "$(grep SOURCE_DATE_EPOCH "$work/outer-build/cpack-options.cmake")"
+echo "source tarball: builds and passes its tests offline; its time is its commit's ($commit_time)," \
+  "inside another checkout too"
+
+echo "-- what release.sh refuses"
+# Runs release.sh in the clone given, into the folder given; it must fail with a message
+# matching the pattern, and the folder must hold afterwards what it held before.
+refuses() {
+  local clone=$1 dir=$2 pattern=$3 before after status=0
+  before=$(ls -A "$dir" 2>/dev/null || echo absent)
+  (cd "$clone" && bash packaging/release.sh "$dir") >"$work/refusal" 2>&1 || status=$?
+  after=$(ls -A "$dir" 2>/dev/null || echo absent)
+  if [ "$status" -eq 0 ] || ! grep -q -- "$pattern" "$work/refusal" || [ "$before" != "$after" ]; then
+    cat "$work/refusal"
+    failed "release.sh did not refuse as it should (status $status, \"$pattern\", the folder" \
+      "held \"$before\", then \"$after\")"
+  fi
+  echo "refused: $(grep -m 1 -- "$pattern" "$work/refusal")"
+}
+clone=$work/clone
+git clone -q "$repo" "$clone"
+mkdir "$work/full"
+echo other >"$work/full/other"
+refuses "$clone" "$work/full" "is not empty"
+echo changed >>"$clone/README.md"
+echo new >"$clone/new-file"
+refuses "$clone" "$work/out" " M README.md"
+grep -q '^?? new-file$' "$work/refusal" || failed "release.sh does not name the new file"
+git -C "$clone" checkout -q README.md
+rm "$clone/new-file"
+# Each command in a folder of its own on the PATH, but for the one to miss.
+mkdir "$work/path"
+for command in /usr/local/bin/* /usr/bin/* /bin/*; do
+  name=${command##*/}
+  [ "$name" = aarch64-linux-gnu-g++ ] || [ -e "$work/path/$name" ] || ln -s "$command" "$work/path/$name"
+done
+PATH=$work/path refuses "$clone" "$work/out" "apt-get install g++-aarch64-linux-gnu"
+sed -i 's/^\(  VERSION \)[0-9.]*$/\19.9.9/' "$clone/CMakeLists.txt"
+git -C "$clone" -c user.name=test -c user.email=test@example.org commit -qam "version 9.9.9"
+refuses "$clone" "$work/out" "for version 9.9.9"
