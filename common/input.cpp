@@ -144,18 +144,28 @@ bool same(const char* a, const char* b) {
     return *a == *b;
 }
 
+// A word of a message, as far as it was read: `size` bytes, and whether the word may go
+// on past them.
+struct Word {
+    std::size_t size;
+    bool may_go_on;
+};
+
 // Appends to `text` (which holds `n` bytes) the bytes from buffer[at] on up to the end of
-// their word, as far as they were read: never more than shown + 1 in all.
-std::size_t rest_of_word(char* text, std::size_t n) {
-    for (std::size_t next = at;
-         n < shown + 1 && next < end && !number::space(static_cast<unsigned char>(buffer[next]));)
+// their word, as far as they were read: never more than shown + 1 in all. Where they run
+// to the end of a read that filled the buffer, the word may go on in bytes not yet read,
+// and no more is read for a message.
+Word rest_of_word(char* text, std::size_t n) {
+    std::size_t next = at;
+    while (n < shown + 1 && next < end && !number::space(static_cast<unsigned char>(buffer[next])))
         text[n++] = buffer[next++];
-    return n;
+    return {n, n <= shown && next == end && end == sizeof buffer && !ended};
 }
 
-// Quotes `text` of `n` bytes, cut at `shown` bytes with "..." after them.
-void quote_cut(char* out, const char* text, std::size_t n) {
-    quote(out, text, n < shown ? n : shown, n > shown);
+// Quotes `text` of `n` bytes, cut at `shown` bytes, with "..." after them where more
+// follows or `may_go_on`.
+void quote_cut(char* out, const char* text, std::size_t n, bool may_go_on = false) {
+    quote(out, text, n < shown ? n : shown, n > shown || may_go_on);
 }
 
 }  // namespace
@@ -178,18 +188,18 @@ const char* glued_answer() {
 
 void found_text(char* out) {
     char text[shown + 1];
-    const std::size_t n = copy(text, 0, item, item_size);
-    quote_cut(out, text, rest_of_word(text, n));
+    const Word word = rest_of_word(text, copy(text, 0, item, item_size));
+    quote_cut(out, text, word.size, word.may_go_on);
 }
 
 // The failed item lies in `item`, and what follows it in the buffer.
 void glued_text(char* out) {
     char text[shown + 1];
-    std::size_t n = 0;
+    Word word{0, false};
     if (glued_to != nullptr)
-        n = rest_of_word(
+        word = rest_of_word(
             text, copy(text, copy(text, 0, glued_to->text, glued_to->size), item, item_size));
-    quote_cut(out, text, n);
+    quote_cut(out, text, word.size, word.may_go_on);
 }
 
 bool answer_text(const char* what, char* out) {

@@ -42,8 +42,9 @@ const char* failed_answer();
 const char* glued_answer();
 
 // Quoted text for messages, escaped, cut at shown_bytes of the input with "..." where
-// more is known to follow, and written into `out`, which holds quoted_size bytes. Only
-// bytes already read are shown: none is waited for.
+// more follows or may follow, and written into `out`, which holds quoted_size bytes. Only
+// bytes already read are shown: none is waited for, so a word that runs to the end of a
+// full read ends in "..." too.
 constexpr std::size_t shown_bytes = 20;
 constexpr std::size_t quoted_size = 4 * shown_bytes + 6;  // quotes, "..." and the end
 // The refused item and what follows it in its word.

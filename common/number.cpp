@@ -157,11 +157,15 @@ bool convert(char* item, std::size_t size, double& value) {
         std::memcpy(&value, &bits, sizeof value);
         return true;
     }
+    // strtod reads the digits alone and the sign goes on afterwards: rounding to nearest
+    // is symmetric, so the value is the same, and no C library can drop the sign of a
+    // value that rounds to zero (musl does for hexadecimal ones).
     const char after = item[size];
     item[size] = '\0';
     char* end = nullptr;
-    value = std::strtod(item, &end);
+    const double magnitude = std::strtod(item + sign, &end);
     item[size] = after;
+    value = negative ? -magnitude : magnitude;
     return end == item + size;
 }
 

@@ -118,7 +118,17 @@ INSTANTIATE_TEST_SUITE_P(Table, Rule, testing::Values(
     Row{"nan([)", false, 0, 4}, Row{"nan(`)", false, 0, 4}, Row{"nan({)", false, 0, 4},
     // Out of range: infinite, or zero.
     Row{"1e400", true, INFINITY, 5}, Row{"-1e400", true, -INFINITY, 6},
-    Row{"1e-400", true, 0, 6}, Row{"-1e-400", true, -0.0, 7}));
+    Row{"1e-400", true, 0, 6}, Row{"-1e-400", true, -0.0, 7},
+    // A negative value that rounds to zero keeps its sign in every form: the bits are
+    // compared, so -0 is not 0.
+    Row{"-0x1p-1075", true, -0.0, 10}, Row{"-0x1p-1076", true, -0.0, 10},
+    Row{"-0x0.8p-1074", true, -0.0, 12}, Row{"-0x1p-1080", true, -0.0, 10},
+    Row{"0x1p-1075", true, 0, 9}, Row{"+0x1p-1075", true, 0, 10},
+    Row{"-0", true, -0.0, 2}, Row{"+0", true, 0, 2}, Row{"-0x0", true, -0.0, 4},
+    // Each form with each sign.
+    Row{"+7", true, 7, 2}, Row{"-7", true, -7, 2}, Row{"+0x1p1", true, 2, 6},
+    Row{"-0x1p1", true, -2, 6}, Row{"+inf", true, INFINITY, 4},
+    Row{"-infinity", true, -INFINITY, 9}));
 // clang-format on
 
 // Before the input ends, an item that more bytes could extend needs them; one that no

@@ -29,9 +29,16 @@ INSTANTIATE_TEST_SUITE_P(
         Dialogue{"on_one_line", "2 -4 -6\n", solved("3.000000", "-1.000000"), "", 0},
         Dialogue{"zero_discriminant", "1 2 1\n", solved("-1.000000", "-1.000000"), "", 0},
         Dialogue{"irrational_roots", "1 0 -2\n", solved("1.414214", "-1.414214"), "", 0},
-        // Both solutions are zeros, of opposite signs.
+        // Both solutions are zeros: the first with the sign of a, the second -0 where a and
+        // b have the same sign; the sign of c changes neither.
         Dialogue{"signed_zeros", "1 0 0\n", solved("0.000000", "-0.000000"), "", 0},
+        Dialogue{"signed_zeros_negative_b", "1 -0 0\n", solved("0.000000", "0.000000"), "", 0},
         Dialogue{"signed_zeros_negative_a", "-1 0 0\n", solved("-0.000000", "0.000000"), "", 0},
+        Dialogue{"signed_zeros_negative_a_and_b", "-1 -0 0\n", solved("-0.000000", "-0.000000"), "",
+                 0},
+        Dialogue{"signed_zeros_negative_c", "1 0 -0\n", solved("0.000000", "-0.000000"), "", 0},
+        Dialogue{"signed_zeros_all_negative", "-1 -0 -0\n", solved("-0.000000", "-0.000000"), "",
+                 0},
         // The order follows the sign before the root, not the size.
         Dialogue{"negative_a_keeps_order", "-1 3 -2\n", solved("1.000000", "2.000000"), "", 0},
         // A sign starts the next number, within one word as anywhere.

@@ -74,6 +74,8 @@ TEST_P(Reads, AsOneStream) {
 }
 
 const std::string blanks(4090, ' ');
+const std::string areas_read_to_the_diameter =
+    area_prompts + "The area of the rectangle is 12.000000\n" + diameter;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Reads,
@@ -115,6 +117,22 @@ INSTANTIATE_TEST_SUITE_P(
              areas_read("24691357802468.000000", "0.785397"), "", 0},
         Read{"refusal_across_the_read_buffer", &areas, blanks + "1 0x1p+x", area_prompts,
              refused("the width", "0x1p+x"), 1},
+        // A word that runs to the end of a full read may go on beyond it, and no more is read
+        // for a message: its text ends in "..." there, from a pipe as from a file, where the
+        // word stays whole for the next reader.
+        Read{"word_cut_at_the_end_of_a_read", &areas, "3 4" + blanks.substr(1) + "abcdef rest\n",
+             areas_read_to_the_diameter, refused("the diameter", "abcd..."), 1},
+        Read{"word_cut_at_the_end_of_a_read_in_a_file", &areas,
+             "3 4" + blanks.substr(1) + "abcdef rest\n",
+             areas_read_to_the_diameter + "abcdef rest\n", refused("the diameter", "abcd..."), 0,
+             harness::Stdin::file, "cat"},
+        Read{"glued_word_cut_at_the_end_of_a_read", &areas, "3" + blanks + "4,5,6,7\n",
+             areas_read_to_the_diameter,
+             refused("the diameter", ",5,6...", " glued to the width \"4,5,6...\""), 1},
+        Read{"glued_word_cut_at_the_end_of_a_read_in_a_file", &areas, "3" + blanks + "4,5,6,7\n",
+             areas_read_to_the_diameter + ",5,6,7\n",
+             refused("the diameter", ",5,6...", " glued to the width \"4,5,6...\""), 0,
+             harness::Stdin::file, "cat"},
         // The item is the longest run that is a number or begins one: a run that only begins
         // one is refused, and what follows it is the next answer.
         Read{"exponent_without_digits", &areas, "1e 2 3\n", area_prompts.substr(0, 35),
