@@ -1,30 +1,46 @@
 # Compiler and linker flags: warnings, floating point as written, Debian's usual
-# hardening, and builds that do not depend on the folder they ran in. Each hardening flag
-# is used only where the compiler or linker takes it.
+# hardening, and builds that do not depend on the folder they ran in. They belong to
+# targets, never to the folder: vornask-flags carries them all, for the programs, the
+# console library, the tests and the benchmark's plain programs; a target that needs only
+# a part links vornask-warnings or vornask-sanitizers alone. Each hardening flag is used
+# only where the compiler or linker takes it.
 include(CheckCXXCompilerFlag)
 include(CheckCXXSourceCompiles)
 include(CheckLinkerFlag)
 include(CheckPIESupported)
+
+add_library(vornask-warnings INTERFACE)
+add_library(vornask-sanitizers INTERFACE)
+add_library(vornask-flags INTERFACE)
+target_link_libraries(vornask-flags INTERFACE vornask-warnings vornask-sanitizers)
+
+if(MSVC)
+  target_compile_options(vornask-warnings INTERFACE /W4)
+  if(VORNASK_WERROR)
+    target_compile_options(vornask-warnings INTERFACE /WX)
+  endif()
+else()
+  target_compile_options(vornask-warnings INTERFACE -Wall -Wextra -Wpedantic)
+  if(VORNASK_WERROR)
+    target_compile_options(vornask-warnings INTERFACE -Werror)
+  endif()
+endif()
 
 # Every floating-point operation is rounded on its own, exactly as written: no fused
 # multiply-add and nothing that trades exactness for speed. Printed results such as
 # 78.539750 depend on it, and so does the quadratic solver's exact product (Dekker's, in
 # quadratic/solve.h), whose error terms are exact only when no step is fused.
 if(MSVC)
-  add_compile_options(/W4 /fp:precise)
-  if(VORNASK_WERROR)
-    add_compile_options(/WX)
-  endif()
+  target_compile_options(vornask-flags INTERFACE /fp:precise)
 else()
-  add_compile_options(-Wall -Wextra -Wpedantic -ffp-contract=off -fno-fast-math)
-  if(VORNASK_WERROR)
-    add_compile_options(-Werror)
-  endif()
+  target_compile_options(vornask-flags INTERFACE -ffp-contract=off -fno-fast-math)
 endif()
 
+# The sanitizers, where asked for: in whatever runs in a sanitized build's processes.
 if(VORNASK_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  target_compile_options(vornask-sanitizers INTERFACE -fsanitize=address,undefined
+    -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(vornask-sanitizers INTERFACE -fsanitize=address,undefined)
 endif()
 
 # Arithmetic in double precision, each operation rounded to double: a target that keeps
@@ -43,7 +59,7 @@ if(NOT VORNASK_EVALUATES_IN_DOUBLE)
   check_cxx_source_compiles("${vornask_eval_check}" VORNASK_EVALUATES_IN_SSE2)
   unset(CMAKE_REQUIRED_FLAGS)
   if(VORNASK_EVALUATES_IN_SSE2)
-    add_compile_options(-msse2 -mfpmath=sse)
+    target_compile_options(vornask-flags INTERFACE -msse2 -mfpmath=sse)
   else()
     message(FATAL_ERROR "This compiler evaluates floating point in excess precision "
                         "(FLT_EVAL_METHOD is not 0), and -msse2 -mfpmath=sse does not change "
@@ -99,7 +115,10 @@ int main(int argc, char** argv) {
 ")
   # Linked as the programs are, with the hardening flags chosen so far: MinGW-w64's
   # checking variants come with the stack protector's library.
-  get_directory_property(link_options LINK_OPTIONS)
+  get_target_property(link_options vornask-flags INTERFACE_LINK_OPTIONS)
+  if(NOT link_options)
+    set(link_options)
+  endif()
   try_compile(built ${dir}/build SOURCES ${dir}/check.cpp
     COMPILE_DEFINITIONS -O2 LINK_OPTIONS ${link_options}
     COPY_FILE ${dir}/check COPY_FILE_ERROR copy_error)
@@ -125,8 +144,8 @@ function(vornask_compile_flag flag)
   string(MAKE_C_IDENTIFIER "VORNASK_HAS${flag}" result)
   vornask_check_hardening(${result} ${flag})
   if(${result})
-    add_compile_options(${flag})
-    add_link_options(${flag})
+    target_compile_options(vornask-flags INTERFACE ${flag})
+    target_link_options(vornask-flags INTERFACE ${flag})
   endif()
 endfunction()
 
@@ -134,7 +153,7 @@ function(vornask_link_flag flag)
   string(MAKE_C_IDENTIFIER "VORNASK_LINKS${flag}" result)
   check_linker_flag(CXX ${flag} ${result})
   if(${result})
-    add_link_options(${flag})
+    target_link_options(vornask-flags INTERFACE ${flag})
   endif()
 endfunction()
 
@@ -147,23 +166,26 @@ if(NOT MSVC)
   if(NOT VORNASK_SANITIZE)
     vornask_check_fortify()
     if(VORNASK_FORTIFIES)
-      add_compile_options("$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+      target_compile_options(vornask-flags INTERFACE
+        "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
     endif()
   endif()
   # No build folder in the programs, so that two builds of one commit give the same bytes.
   check_cxx_compiler_flag(-ffile-prefix-map=/=/ VORNASK_HAS_FILE_PREFIX_MAP)
   if(VORNASK_HAS_FILE_PREFIX_MAP)
-    add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/= -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
+    target_compile_options(vornask-flags INTERFACE -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
+      -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
   endif()
 endif()
 
 # On Windows the GCC runtimes (the stack protector's among them) are linked in, so that
 # each program needs no DLL beyond those that Windows itself has.
 if(MINGW)
-  add_link_options(-static)
+  target_link_options(vornask-flags INTERFACE -static)
 endif()
 
-set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+# Position-independent code, and programs linked as such where the toolchain can.
+set_property(TARGET vornask-flags PROPERTY INTERFACE_POSITION_INDEPENDENT_CODE ON)
 check_pie_supported()
 
 vornask_link_flag(LINKER:-z,relro)

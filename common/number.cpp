@@ -1,5 +1,5 @@
 // The number rule: which bytes make the input item of a "%lf" read, and its value.
-#include "common/number.h"
+#include "number.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,11 +15,11 @@ class Item {
    public:
     Item(const char* bytes, std::size_t size) : bytes_(bytes), size_(size) {}
 
-    // The byte at `at` in lower case, or -1 past the end.
-    int at(std::size_t at) const {
-        if (at >= size_)
+    // The byte at `position` in lower case, or -1 past the end.
+    int at(std::size_t position) const {
+        if (position >= size_)
             return -1;
-        const unsigned char ch = static_cast<unsigned char>(bytes_[at]);
+        const unsigned char ch = static_cast<unsigned char>(bytes_[position]);
         return ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch;
     }
 

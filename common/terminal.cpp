@@ -1,48 +1,30 @@
 // What the terminal shows: whether a descriptor is one, and where its cursor stands.
-#include "common/internal.h"
+#include "terminal.h"
 
-#if defined(_WIN32)
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <io.h>
-#include <windows.h>
-
-#include <cstdint>
-#else
-#include <termios.h>
-#endif
+#include "platform.h"
 
 namespace console {
 namespace detail {
 namespace {
+
+// Where the cursor stands on the terminal, as far as the console can tell from what it
+// wrote there and from the echo of what it read from it.
+enum class Cursor {
+    line_start,    // at the start of a line
+    after_prompt,  // after a prompt, which ends in no line end
+    after_typed,   // after typed text that did not end in a line end (Ctrl-D in mid-line)
+};
 
 signed char known[3] = {-1, -1, -1};
 Cursor where = Cursor::line_start;
 
 }  // namespace
 
-// On Windows only a real console counts: the NUL device is a character device too, but
-// nobody sees it. Asked once for each descriptor.
+// Asked of the system once for each descriptor.
 bool terminal(int fd) {
-    if (known[fd] < 0) {
-#if defined(_WIN32)
-        const std::intptr_t handle = _get_osfhandle(fd);
-        DWORD mode = 0;
-        known[fd] = handle != -1 && GetConsoleMode(reinterpret_cast<HANDLE>(handle), &mode) != 0;
-#else
-        termios mode;
-        known[fd] = tcgetattr(fd, &mode) == 0;
-#endif
-    }
+    if (known[fd] < 0)
+        known[fd] = is_terminal(fd);
     return known[fd] == 1;
-}
-
-Cursor cursor() {
-    return where;
 }
 
 // Only what goes to the terminal moves its cursor. A prompt never ends in a line end;
@@ -56,9 +38,17 @@ void wrote(int fd, char last) {
 // the cursor stands at the start of a line after a line end (and after a read cut short
 // by its own size, whose line was ended with Enter like any), and after the text where
 // Ctrl-D handed over a line without one.
-void typed(std::size_t size, char last, bool cut) {
+void note_read(std::size_t size, char last, bool cut) {
     if (size > 0 && terminal(0))
         where = last == '\n' || cut ? Cursor::line_start : Cursor::after_typed;
+}
+
+// Standard output and standard error may be one terminal: the cursor is the one both
+// write at.
+bool line_end_first(int fd, bool after_prompt_too) {
+    if (!terminal(fd))
+        return false;
+    return where == Cursor::after_typed || (after_prompt_too && where == Cursor::after_prompt);
 }
 
 }  // namespace detail

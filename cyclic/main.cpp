@@ -5,22 +5,17 @@
 // zero bytes and each byte of a multi-byte character are cells like any other. Exactly
 // five bytes are taken; where the input is a file, whatever follows them stays there for
 // the next reader.
-#include <cstdio>
-
-#include "common/console.h"
+#include "console.h"
 
 int main() {
-    const char* const program = "vornask-cyclic";
+    console::begin("vornask-cyclic");
     char c1 = 0, c2 = 0, c3 = 0, c4 = 0, c5 = 0, hold = 0;
 
     console::prompt("Enter 5 characters: ");
     char* const cells[] = {&c1, &c2, &c3, &c4, &c5};
     for (int got = 0; got < 5; ++got) {
-        if (!console::read_byte(*cells[got])) {
-            char message[64];
-            std::snprintf(message, sizeof message, "the input ended after %d of 5 characters", got);
-            return console::fail_input(program, message);
-        }
+        if (!console::read_byte(*cells[got]))
+            return console::fail_input("the input ended after %d of 5 characters", got);
     }
 
     hold = c1;
@@ -32,5 +27,5 @@ int main() {
 
     console::print("After cyclic exchange:\n");
     console::print("%c%c%c%c%c\n", c1, c2, c3, c4, c5);
-    return console::finish(program);
+    return console::finish();
 }

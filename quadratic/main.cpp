@@ -9,32 +9,35 @@
 #include <cmath>
 #include <cstdio>
 
-#include "common/console.h"
-#include "quadratic/solve.h"
+#include "console.h"
+#include "solve.h"
+
+// The coefficients, as the messages name them.
+static const console::Answer the_a{"'a'"}, the_b{"'b'"}, the_c{"'c'"};
 
 int main() {
-    const char* const program = "vornask-quadratic";
+    console::begin("vornask-quadratic");
     double a = 0.0, b = 0.0, c = 0.0;
 
     console::prompt("Enter the value of 'a': ");
-    if (!console::read_number(a, "'a'"))
-        return console::fail_number(program);
+    if (!console::read_number(a, the_a))
+        return console::fail_number();
     console::prompt("Enter the value of 'b': ");
-    if (!console::read_number(b, "'b'"))
-        return console::fail_number(program);
+    if (!console::read_number(b, the_b))
+        return console::fail_number();
     console::prompt("Enter the value of 'c': ");
-    if (!console::read_number(c, "'c'"))
-        return console::fail_number(program);
+    if (!console::read_number(c, the_c))
+        return console::fail_number();
 
     // Only finite coefficients make an equation; the first that is not is named.
     if (!std::isfinite(a))
-        return console::fail_value(program, "'a'", "must be a finite number");
+        return console::fail_value(the_a, "must be a finite number");
     if (!std::isfinite(b))
-        return console::fail_value(program, "'b'", "must be a finite number");
+        return console::fail_value(the_b, "must be a finite number");
     if (!std::isfinite(c))
-        return console::fail_value(program, "'c'", "must be a finite number");
+        return console::fail_value(the_c, "must be a finite number");
     if (a == 0.0)
-        return console::fail_value(program, "'a'", "must not be zero in a quadratic equation");
+        return console::fail_value(the_a, "must not be zero in a quadratic equation");
 
     const quadratic::Solutions x = quadratic::solve(a, b, c);
     if (x.real) {
@@ -44,5 +47,5 @@ int main() {
         console::print("First solution: %f%+fi\n", x.re, x.im);
         console::print("Second solution: %f%+fi\n", x.re, -x.im);
     }
-    return console::finish(program);
+    return console::finish();
 }

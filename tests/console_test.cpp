@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "common/internal.h"
+#include "common/platform.h"
 
 namespace {
 
