@@ -27,8 +27,7 @@ bool read_byte(char& byte);
 // Reads one number for `answer` as a "%lf" read does; false where none could be read there.
 bool read_number(double& value, const Answer& answer);
 
-// Tells "program: message", the message by std::printf's conversions, on standard error;
-// returns the exit status 1.
+// Tells "program: message" on standard error, the message by printf's conversions; returns 1.
 [[gnu::format(printf, 1, 2)]] int fail(const char* format, ...);
 
 // Tells why a read_byte failed: a read error, or else the message of `format`; returns 1.
