@@ -82,7 +82,7 @@ Word rest_of_word(char* text, std::size_t n) {
     while (n < quote_limit + 1 && next < rest.size &&
            !number::space(static_cast<unsigned char>(rest.bytes[next])))
         text[n++] = rest.bytes[next++];
-    return {n, n <= quote_limit && next == rest.size && rest.may_go_on};
+    return {n, n <= quote_limit && next == rest.size && more_may_follow()};
 }
 
 // A text longer than the limit was kept with one byte more, which is never shown: the
@@ -123,12 +123,11 @@ void glued_text(char* out) {
     quote_cut(out, text, word.size, word.may_go_on);
 }
 
-// Tells the message of `format` and `args`, as fail does.
-int fail_with(const char* format, va_list args) {
+// Room for any message: the longest, with two quoted texts, takes about 250 bytes.
+void tell_formatted(const char* format, va_list args) {
     char message[512];
     std::vsnprintf(message, sizeof message, format, args);
     tell(message);
-    return 1;
 }
 
 }  // namespace
@@ -146,7 +145,7 @@ using namespace detail;
 int fail(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    fail_with(format, args);
+    tell_formatted(format, args);
     va_end(args);
     return 1;
 }
@@ -156,7 +155,7 @@ int fail_input(const char* format, ...) {
         return fail("read error: %s", std::strerror(read_errno()));
     va_list args;
     va_start(args, format);
-    fail_with(format, args);
+    tell_formatted(format, args);
     va_end(args);
     return 1;
 }

@@ -81,13 +81,16 @@ const Answer* glued_answer() {
 }
 
 Held failed_item() {
-    return {item, item_size, false};
+    return {item, item_size};
 }
 
-// Bytes beyond a read that filled the buffer may be there already, but are not read for a
-// message.
 Held unread() {
-    return {buffer + at, end - at, end == sizeof buffer && !exhausted};
+    return {buffer + at, end - at};
+}
+
+// After a read that filled the buffer, more may be there already.
+bool more_may_follow() {
+    return end == sizeof buffer && !exhausted;
 }
 
 void leave_input() {

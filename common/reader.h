@@ -27,17 +27,18 @@ const Answer& failed_answer();
 // nullptr elsewhere.
 const Answer* glued_answer();
 
-// Bytes the reader holds, and whether the input may go on after them in bytes not read
-// yet: a message shows only what was read, and never waits for more.
+// Bytes the reader holds.
 struct Held {
     const char* bytes;
     std::size_t size;
-    bool may_go_on;
 };
 // The item that read_number refused or found too long.
 Held failed_item();
 // What was read and not taken, from where the input stands.
 Held unread();
+// Whether input not read yet may follow what unread() holds. A message shows only what
+// was read, and never waits for more.
+bool more_may_follow();
 
 // Before the program ends: gives back to a regular file what was read but not taken, and
 // takes the rest of the line last typed at a terminal in line mode, so that none of it
