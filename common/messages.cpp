@@ -165,31 +165,22 @@ int fail_input(const char* format, ...) {
 // fault was typed.
 int fail_number() {
     const char* what = failed_answer().name;
-    char message[320];
     switch (failure()) {
         case Failure::too_long:
-            std::snprintf(message, sizeof message, "the answer for %s is longer than %lu bytes",
-                          what, static_cast<unsigned long>(answer_limit));
-            break;
+            return fail("the answer for %s is longer than %lu bytes", what,
+                        static_cast<unsigned long>(answer_limit));
         case Failure::refused: {
             char found[quoted_size], glued[quoted_size];
             found_text(found);
-            if (glued_answer() != nullptr) {
-                glued_text(glued);
-                std::snprintf(message, sizeof message,
-                              "expected a number for %s, found %s glued to %s %s", what, found,
-                              glued_answer()->name, glued);
-            } else {
-                std::snprintf(message, sizeof message, "expected a number for %s, found %s", what,
-                              found);
-            }
-            break;
+            if (glued_answer() == nullptr)
+                return fail("expected a number for %s, found %s", what, found);
+            glued_text(glued);
+            return fail("expected a number for %s, found %s glued to %s %s", what, found,
+                        glued_answer()->name, glued);
         }
         default:
-            std::snprintf(message, sizeof message, "the input ended before %s", what);
-            break;
+            return fail_input("the input ended before %s", what);
     }
-    return fail_input("%s", message);
 }
 
 int fail_value(const Answer& answer, const char* rule, ...) {
