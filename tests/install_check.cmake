@@ -195,6 +195,21 @@ foreach(row IN ITEMS doc_file doc_dangling_link doc_link own_link)
   file(REMOVE ${dir})
 endforeach()
 
+# Somebody's folder, with a file in it, where a manual page was: it stays with its file,
+# the uninstall says so and does not claim to remove it, and the rest goes.
+fresh_install(${prefix} before)
+set(page share/man/man1/vornask-cyclic.1${suffix})
+file(REMOVE ${prefix}/${page})
+file(WRITE ${prefix}/${page}/note "not vornask's")
+uninstall(${prefix})
+file(GLOB_RECURSE after RELATIVE ${prefix} ${prefix}/*)
+if(NOT status EQUAL 0 OR NOT after STREQUAL "${page}/note" OR output MATCHES "Removing: [^\n]*${page}"
+   OR NOT output MATCHES "Left alone: ${prefix}/${page}, which is a folder")
+  message(FATAL_ERROR "the uninstall with a folder in place of ${page} gave status ${status} "
+                      "and \"${output}\", and left \"${after}\"")
+endif()
+file(REMOVE_RECURSE ${prefix}/${page})
+
 # The script copied where it cannot tell the prefix, into a folder whose path is shorter
 # than /share/vornask: it says so itself.
 string(RANDOM LENGTH 6 ALPHABET abcdefghijklmnopqrstuvwxyz0123456789 short)
@@ -214,23 +229,20 @@ if(status EQUAL 0 OR NOT output MATCHES "is not in <prefix>/share/vornask"
                       "\"${output}\"; the prefix holds \"${after}\", not \"${before}\"")
 endif()
 
-# A prefix of a short path, shorter than share/vornask itself: tried where the test may
-# make /u (as root), and only when no /u is there.
-if(NOT EXISTS /u)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E make_directory /u RESULT_VARIABLE made
-    OUTPUT_QUIET ERROR_QUIET)
-  if(made EQUAL 0 AND IS_DIRECTORY /u)
-    fresh_install(/u before)
-    uninstall(/u)
-    file(GLOB_RECURSE after RELATIVE /u /u/*)
-    file(REMOVE_RECURSE /u)
-    if(NOT status EQUAL 0 OR after)
-      message(FATAL_ERROR "the uninstall from /u gave status ${status} and \"${output}\", "
-                          "and left \"${after}\"")
-    endif()
-  else()
-    message(STATUS "not tried: an uninstall from /u, which this user cannot make")
-  endif()
+# A prefix of a short path, shorter than share/vornask itself: a new folder of /tmp with
+# a name of its own, so that two runs of this test at once never share it.
+string(RANDOM LENGTH 6 ALPHABET abcdefghijklmnopqrstuvwxyz0123456789 short)
+set(short /tmp/u${short})
+if(EXISTS ${short})
+  message(FATAL_ERROR "${short} is there already: run the test again")
+endif()
+fresh_install(${short} before)
+uninstall(${short})
+file(GLOB_RECURSE after RELATIVE ${short} ${short}/*)
+file(REMOVE_RECURSE ${short})
+if(NOT status EQUAL 0 OR after)
+  message(FATAL_ERROR "the uninstall from ${short} gave status ${status} and \"${output}\", "
+                      "and left \"${after}\"")
 endif()
 
 file(REMOVE_RECURSE ${PREFIX} ${PREFIX}-work ${PREFIX}-row ${outside})
