@@ -13,37 +13,9 @@ endif()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 vornask_install_compressed(${PROJECT_SOURCE_DIR}/packaging/changelog ${CMAKE_INSTALL_DOCDIR})
 
-# Every time in the package is SOURCE_DATE_EPOCH, so that two builds of one commit give
-# the same bytes: from the environment where it is set; otherwise the last commit's time,
-# from git where this source folder is the top of a work tree of its own, and from
-# packaging/source-date in a source tarball, where git archive wrote it. A tarball
-# unpacked inside some other checkout must not take that checkout's time.
-set(VORNASK_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
-if(NOT VORNASK_SOURCE_DATE_EPOCH)
-  find_package(Git QUIET)
-  if(Git_FOUND)
-    execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --show-toplevel
-      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-      OUTPUT_VARIABLE vornask_top OUTPUT_STRIP_TRAILING_WHITESPACE
-      RESULT_VARIABLE vornask_status ERROR_QUIET)
-    file(REAL_PATH ${PROJECT_SOURCE_DIR} vornask_source)
-    if(vornask_status EQUAL 0 AND IS_DIRECTORY "${vornask_top}")
-      file(REAL_PATH "${vornask_top}" vornask_top)
-    endif()
-    if(vornask_status EQUAL 0 AND vornask_top STREQUAL vornask_source)
-      execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
-        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-        OUTPUT_VARIABLE VORNASK_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
-        ERROR_QUIET)
-    endif()
-  endif()
-endif()
-if(NOT VORNASK_SOURCE_DATE_EPOCH)
-  file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/source-date vornask_archived LIMIT_COUNT 1)
-  if(vornask_archived MATCHES "^[0-9]+$")
-    set(VORNASK_SOURCE_DATE_EPOCH ${vornask_archived})
-  endif()
-endif()
+# Every time in the package is SOURCE_DATE_EPOCH, as cmake/source-date.cmake finds it.
+include(${PROJECT_SOURCE_DIR}/cmake/source-date.cmake)
+vornask_source_date_epoch(${PROJECT_SOURCE_DIR} VORNASK_SOURCE_DATE_EPOCH)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/cpack-options.cmake.in
   ${PROJECT_BINARY_DIR}/cpack-options.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack-options.cmake)
@@ -75,6 +47,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# The folders cpack makes itself, whatever the builder's umask.
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/stage-modes.cmake)
 # The package holds the programs and their documents; the uninstall list and script are
 # for installs into a prefix.
 set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};Unspecified;/")

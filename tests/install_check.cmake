@@ -140,19 +140,21 @@ endif()
 # Folders that hold another package's file stay, with that file, and the uninstall
 # succeeds.
 fresh_install(${prefix} before)
-file(WRITE ${prefix}/share/doc/vornask/another-note "")
+file(WRITE ${prefix}/share/doc/vornask/notes/another-note "")  # in a folder of its own
 file(WRITE ${prefix}/share/vornask/another-list "")
 uninstall(${prefix})
 file(GLOB_RECURSE after RELATIVE ${prefix} ${prefix}/*)
-if(NOT status EQUAL 0 OR NOT after STREQUAL "share/doc/vornask/another-note;share/vornask/another-list")
+if(NOT status EQUAL 0 OR NOT after STREQUAL
+   "share/doc/vornask/notes/another-note;share/vornask/another-list")
   message(FATAL_ERROR "the uninstall beside another package's files gave status ${status} and "
                       "\"${output}\", and left \"${after}\"")
 endif()
 
-# vornask's own folders replaced by somebody else's: a file, a dangling link, or a link to
-# another folder that holds files of the names vornask installs there. Each is left as it
-# is, with all it leads to; the rest goes as usual, and the uninstall succeeds.
-foreach(row IN ITEMS doc_file doc_dangling_link doc_link own_link)
+# vornask's own folders replaced by somebody else's: a file, a dangling link, a link to an
+# empty folder, or a link to another folder that holds files of the names vornask installs
+# there. Each is left as it is, with all it leads to, and each file listed behind a link is
+# named as left alone; the rest goes as usual, and the uninstall succeeds.
+foreach(row IN ITEMS doc_file doc_dangling_link doc_empty_link doc_link own_link)
   fresh_install(${prefix} before)
   set(kept share/doc/vornask)
   if(row STREQUAL "own_link")
@@ -160,10 +162,13 @@ foreach(row IN ITEMS doc_file doc_dangling_link doc_link own_link)
   endif()
   set(dir ${prefix}/${kept})
   file(REMOVE_RECURSE ${outside}/folder)
-  if(row MATCHES "_link$")
+  if(row STREQUAL "doc_empty_link")
+    file(MAKE_DIRECTORY ${outside}/folder)
+  elseif(row MATCHES "_link$")
     file(COPY ${dir}/ DESTINATION ${outside}/folder)
   endif()
   file(GLOB_RECURSE behind RELATIVE ${outside}/folder ${outside}/folder/*)
+  file(GLOB_RECURSE listed_there RELATIVE ${dir} ${dir}/*)
   file(REMOVE_RECURSE ${dir})
   if(row STREQUAL "doc_file")
     file(WRITE ${dir} "not vornask's")
@@ -184,8 +189,16 @@ foreach(row IN ITEMS doc_file doc_dangling_link doc_link own_link)
         set(left_alone TRUE)
       endif()
     endif()
-  elseif(IS_SYMLINK ${dir} AND behind_after STREQUAL behind)
+  elseif(IS_SYMLINK ${dir} AND IS_DIRECTORY ${outside}/folder AND behind_after STREQUAL behind)
     set(left_alone TRUE)
+  endif()
+  if(row MATCHES "_link$")
+    foreach(file IN LISTS listed_there)
+      string(FIND "${output}" "Left alone: ${dir}/${file}, since ${dir} is a link" at)
+      if(at EQUAL -1)
+        set(left_alone FALSE)
+      endif()
+    endforeach()
   endif()
   if(NOT status EQUAL 0 OR after OR NOT left_alone)
     message(FATAL_ERROR "the uninstall with ${kept} replaced (${row}) gave status ${status} "
@@ -194,6 +207,32 @@ foreach(row IN ITEMS doc_file doc_dangling_link doc_link own_link)
   endif()
   file(REMOVE ${dir})
 endforeach()
+
+# A listed file that is gone already is passed over without a word.
+fresh_install(${prefix} before)
+file(REMOVE ${prefix}/bin/vornask-cyclic${SUFFIX})
+uninstall(${prefix})
+file(GLOB_RECURSE after RELATIVE ${prefix} ${prefix}/*)
+if(NOT status EQUAL 0 OR after OR output MATCHES "vornask-cyclic${SUFFIX}\n"
+   OR NOT output MATCHES "Removing: ${prefix}/bin/vornask-areas${SUFFIX}\n")
+  message(FATAL_ERROR "the uninstall with bin/vornask-cyclic${SUFFIX} gone gave status "
+                      "${status} and \"${output}\", and left \"${after}\"")
+endif()
+
+# Somebody's folder, with a file in it, where a manual page was: it stays with its file,
+# the uninstall says so and does not claim to remove it, and the rest goes.
+fresh_install(${prefix} before)
+set(page share/man/man1/vornask-cyclic.1${suffix})
+file(REMOVE ${prefix}/${page})
+file(WRITE ${prefix}/${page}/note "not vornask's")
+uninstall(${prefix})
+file(GLOB_RECURSE after RELATIVE ${prefix} ${prefix}/*)
+if(NOT status EQUAL 0 OR NOT after STREQUAL "${page}/note" OR output MATCHES "Removing: [^\n]*${page}"
+   OR NOT output MATCHES "Left alone: ${prefix}/${page}, which is a folder")
+  message(FATAL_ERROR "the uninstall with a folder in place of ${page} gave status ${status} "
+                      "and \"${output}\", and left \"${after}\"")
+endif()
+file(REMOVE_RECURSE ${prefix}/${page})
 
 # The script copied where it cannot tell the prefix, into a folder whose path is shorter
 # than /share/vornask: it says so itself.
@@ -214,23 +253,20 @@ if(status EQUAL 0 OR NOT output MATCHES "is not in <prefix>/share/vornask"
                       "\"${output}\"; the prefix holds \"${after}\", not \"${before}\"")
 endif()
 
-# A prefix of a short path, shorter than share/vornask itself: tried where the test may
-# make /u (as root), and only when no /u is there.
-if(NOT EXISTS /u)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E make_directory /u RESULT_VARIABLE made
-    OUTPUT_QUIET ERROR_QUIET)
-  if(made EQUAL 0 AND IS_DIRECTORY /u)
-    fresh_install(/u before)
-    uninstall(/u)
-    file(GLOB_RECURSE after RELATIVE /u /u/*)
-    file(REMOVE_RECURSE /u)
-    if(NOT status EQUAL 0 OR after)
-      message(FATAL_ERROR "the uninstall from /u gave status ${status} and \"${output}\", "
-                          "and left \"${after}\"")
-    endif()
-  else()
-    message(STATUS "not tried: an uninstall from /u, which this user cannot make")
-  endif()
+# A prefix of a short path, shorter than share/vornask itself: a new folder of /tmp with
+# a name of its own, so that two runs of this test at once never share it.
+string(RANDOM LENGTH 6 ALPHABET abcdefghijklmnopqrstuvwxyz0123456789 short)
+set(short /tmp/u${short})
+if(EXISTS ${short})
+  message(FATAL_ERROR "${short} is there already: run the test again")
+endif()
+fresh_install(${short} before)
+uninstall(${short})
+file(GLOB_RECURSE after RELATIVE ${short} ${short}/*)
+file(REMOVE_RECURSE ${short})
+if(NOT status EQUAL 0 OR after)
+  message(FATAL_ERROR "the uninstall from ${short} gave status ${status} and \"${output}\", "
+                      "and left \"${after}\"")
 endif()
 
 file(REMOVE_RECURSE ${PREFIX} ${PREFIX}-work ${PREFIX}-row ${outside})

@@ -1,12 +1,13 @@
 # Every time in the Debian package of the build in BUILD, read from the package itself (the
 # headers of its ar members, and every entry of control.tar and data.tar): with
-# SOURCE_DATE_EPOCH unset, the time of COMMIT, the commit the build was configured from
-# (or the SOURCE_DATE_EPOCH that the configure step saw, CONFIGURED_EPOCH, where it saw
-# one); with it set, its value. Each package is written into a folder of its own.
+# SOURCE_DATE_EPOCH unset, CONFIGURED_EPOCH, the time the configure step found for the
+# source (by cmake/source-date.cmake, whose rule tests/source_date_check.sh tries: the
+# commit's time in a work tree, packaging/source-date in a source tarball); with it set,
+# its value. Each package is written into a folder of its own.
 set(work ${BUILD}/tests/package-times)
 file(REMOVE_RECURSE ${work})
-if(NOT COMMIT)
-  message(STATUS "skipped: ${SOURCE} is not a git work tree, so no commit gives the time")
+if(CONFIGURED_EPOCH STREQUAL "")
+  message(STATUS "skipped: neither git nor packaging/source-date gave the source a time")
   return()
 endif()
 find_program(dpkg_deb dpkg-deb)
@@ -17,13 +18,7 @@ if(NOT dpkg_deb OR NOT tar OR NOT shlibdeps)
                  "dpkg-shlibdeps and tar")
   return()
 endif()
-execute_process(COMMAND ${GIT} show -s --format=%ct ${COMMIT} WORKING_DIRECTORY ${SOURCE}
-  OUTPUT_VARIABLE commit_time OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-
-set(unset_epoch ${commit_time})
-if(NOT CONFIGURED_EPOCH STREQUAL "")
-  set(unset_epoch ${CONFIGURED_EPOCH})
-endif()
+set(unset_epoch ${CONFIGURED_EPOCH})
 # A time far from any commit's: 2001-09-09 01:46:40 UTC.
 set(set_epoch 1000000000)
 foreach(row IN ITEMS unset set)

@@ -74,6 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The real part of a complex pair from coefficients that were scaled to be solved.
         Dialogue{"complex_pair_at_the_top_of_the_range", "1e308 1e308 1e308\n",
                  solved("-0.500000+0.866025i", "-0.500000-0.866025i"), "", 0},
+        // A complex pair whose imaginary part is too small for a double: still a pair, each
+        // part a zero, and the sign before the imaginary one kept.
+        Dialogue{"complex_pair_whose_imaginary_part_underflows",
+                 "0x1.204fc5c7fe059p+1023 -0x1.14b89b8a39783p+1 0x0.84cc5cf84520dp-1022\n",
+                 solved("0.000000+0.000000i", "0.000000-0.000000i"), "", 0},
         // A zero c: the solutions are 0 and -b/a, which here lies beyond the range, and the
         // zero keeps the sign the formula gives it.
         Dialogue{"zero_c_solution_beyond_the_range", "4e-324 1e308 0\n", solved("0.000000", "-inf"),
