@@ -380,13 +380,12 @@ std::string line_buffering(const std::string& program) {
     // fail for that alone: such a library is refused, and the test fails saying so.
     const Elf library = read_elf(preload), executable = read_elf(target(program));
     if (!library.valid || (executable.valid && library.machine != executable.machine)) {
-        const std::string why = "the preload library " + preload +
-                                (library.valid ? " is for ELF machine " +
-                                                     std::to_string(library.machine) +
-                                                     ", the program " + target(program) +
-                                                     " for ELF machine " +
-                                                     std::to_string(executable.machine)
-                                               : " is not an ELF file");
+        std::string why = "the preload library " + preload;
+        if (!library.valid)
+            why += " is not an ELF file";
+        else
+            why += " is for ELF machine " + std::to_string(library.machine) + ", the program " +
+                   target(program) + " for ELF machine " + std::to_string(executable.machine);
         ADD_FAILURE() << why;
         return why;
     }
