@@ -36,13 +36,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 . tests/targets.sh
 host=$(dpkg --print-architecture)
-native=
+native_target=
 for target in $(targets release=deb); do
-  [ "$(target_field "$target" debian)" = "$host" ] && native=$target
+  [ "$(target_field "$target" debian)" = "$host" ] && native_target=$target
 done
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$builds/$native/CMakeCache.txt")
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$builds/$native_target/CMakeCache.txt")
 commit_time=$(git log -1 --format=%ct)
-mapfile -t programs < <(built_programs "$builds/$native")
+mapfile -t programs < <(built_programs "$builds/$native_target")
 
 failed() {
   echo "release_check: $*" >&2
@@ -282,7 +282,7 @@ rm "$clone/new-file"
 # Each command in a folder of its own on the PATH, but for the one to miss: the compiler
 # of the first foreign package's target.
 for target in $(targets release=deb); do
-  [ "$target" = "$native" ] || break
+  [ "$target" = "$native_target" ] || break
 done
 compiler=$(target_field "$target" compiler) package=$(target_field "$target" packages | cut -d, -f1)
 mkdir "$work/path"
