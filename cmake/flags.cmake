@@ -171,3 +171,22 @@ vornask_link_flag(LINKER:-z,now)
 # The programs use only the C library: linking as needed keeps the C++ runtime and the
 # math library out of every start.
 vornask_link_flag(LINKER:--as-needed)
+
+# The console library and the programs use nothing of the C++ runtime's unwinder:
+# - they are compiled without exceptions (they throw and catch none), since code with
+#   exceptions names the unwinder's personality routines (on 32-bit ARM,
+#   __aeabi_unwind_cpp_pr0 and pr1), which only libgcc_s.so.1 supplies;
+# - the programs link GCC's helper routines statically (-static-libgcc), so that armel's
+#   floating point in software (__aeabi_dmul and the others) is inside them too.
+# So no program loads libgcc_s on any target (tests/c_library_only.sh), and a package
+# depends on libc6 alone. Sanitized builds keep their runtimes' own linking.
+function(vornask_without_unwinder target)
+  if(MSVC)
+    return()
+  endif()
+  target_compile_options(${target} PRIVATE -fno-exceptions)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE" AND NOT VORNASK_SANITIZE)
+    target_link_options(${target} PRIVATE -static-libgcc)
+  endif()
+endfunction()
