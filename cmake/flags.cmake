@@ -193,3 +193,25 @@ vornask_link_flag(LINKER:-z,now)
 # The programs use only the C library: linking as needed keeps the C++ runtime and the
 # math library out of every start.
 vornask_link_flag(LINKER:--as-needed)
+
+# The console library and the programs use nothing of the C++ runtime's unwinder:
+# - they are compiled without exceptions (they throw and catch none), since code with
+#   exceptions names the unwinder's personality routines (on 32-bit ARM,
+#   __aeabi_unwind_cpp_pr0 and pr1), which only libgcc_s.so.1 supplies;
+# - the programs link GCC's helper routines statically (-static-libgcc), so that armel's
+#   floating point in software (__aeabi_dmul and the others) is inside them too.
+# So no program loads libgcc_s on any target (tests/c_library_only.sh), and a package
+# depends on libc6 alone. Sanitized builds keep their runtimes' own linking. Without
+# exceptions, too, Clang's fortified vsnprintf in the console's failures needs no landing
+# pad that calls std::terminate from the C++ runtime. The library links
+# vornask-without-exceptions, the programs vornask-without-unwinder (both parts); the
+# tests, which GoogleTest's exceptions serve, neither.
+add_library(vornask-without-exceptions INTERFACE)
+add_library(vornask-without-unwinder INTERFACE)
+target_link_libraries(vornask-without-unwinder INTERFACE vornask-without-exceptions)
+if(NOT MSVC)
+  target_compile_options(vornask-without-exceptions INTERFACE -fno-exceptions)
+  if(NOT VORNASK_SANITIZE)
+    target_link_options(vornask-without-unwinder INTERFACE -static-libgcc)
+  endif()
+endif()

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Builds the release of the committed tree into DIR, which must not exist or be empty:
 #   vornask-VERSION.tar.gz                   the source (git archive of HEAD)
-#   vornask_VERSION_amd64.deb                Debian packages for x86-64, 64-bit ARM and
-#   vornask_VERSION_arm64.deb                32-bit x86
-#   vornask_VERSION_i386.deb
+#   vornask_VERSION_ARCH.deb                 a Debian package for each target that
+#                                            cmake/targets.txt releases as a deb: amd64,
+#                                            arm64, i386 and armhf
 #   vornask-VERSION-linux-x86_64.tar.gz      x86-64 Linux programs linked statically (musl)
 #   vornask-VERSION-windows-x86_64.zip       64-bit Windows programs (MinGW-w64)
 #   SHA256SUMS                               the sums of all of them, for sha256sum -c
 # VERSION is the one of project(VERSION) in CMakeLists.txt, and packaging/changelog must
 # start with its entry. Every time in every file is the last commit's, so that two runs
-# on one commit, wherever and whenever they run, give the same bytes.
+# on one commit, wherever and whenever they run, give the same bytes. Which files there
+# are follows from the table alone, never from what this machine has installed.
 #
 #   bash packaging/release.sh DIR
 #
@@ -18,9 +19,9 @@
 # under a temporary name (.NAME.part) and renamed once it is complete.
 #
 # With VORNASK_RELEASE_BUILDS set to a folder, the build folders are kept there, one for
-# each target by its name (x86_64-linux-gnu for the native one, aarch64-linux-gnu,
-# i686-linux-gnu, x86_64-w64-mingw32, x86_64-linux-musl), for checks that run against
-# them; otherwise they are made in a temporary folder and removed.
+# each released target by its name in cmake/targets.txt (x86_64-linux-gnu for the native
+# one), for checks that run against them; otherwise they are made in a temporary folder
+# and removed.
 set -euo pipefail
 umask 022
 export LC_ALL=C TZ=UTC
@@ -46,14 +47,23 @@ fi
 [ "$(dpkg --print-architecture 2>/dev/null)" = amd64 ] ||
   fail "a release is built on Debian (or a derivative) for amd64"
 
-# What the builds need: a command and the package that brings it, and the C libraries of
-# the foreign architectures, whose packages dpkg-shlibdeps reads for each Depends line.
+. "$repo/tests/targets.sh"
+host=$(dpkg --print-architecture)
+mapfile -t released < <(targets release=deb; targets release=tar; targets release=zip)
+native=
+for target in $(targets release=deb); do
+  [ "$(target_field "$target" debian)" = "$host" ] && native=$target
+done
+[ -n "$native" ] || fail "cmake/targets.txt releases no package for $host"
+
+# What the builds need: a command and the package that brings it, each released target's
+# compiler among them, and the C libraries of the foreign architectures, whose packages
+# dpkg-shlibdeps reads for each Depends line.
 missing=()
 while read -r command package; do
   command -v "$command" >/dev/null || missing+=("$package")
-done <<'EOF'
+done <<LIST
 git git
-g++ g++
 make make
 cmake cmake
 gzip gzip
@@ -62,13 +72,14 @@ file file
 man man-db
 col bsdextrautils
 zip zip
-aarch64-linux-gnu-g++ g++-aarch64-linux-gnu
-i686-linux-gnu-g++ g++-i686-linux-gnu
-x86_64-w64-mingw32-g++ g++-mingw-w64-x86-64
-musl-gcc musl-tools
-EOF
+$(for target in "${released[@]}"; do
+  echo "$(target_field "$target" compiler) $(target_field "$target" packages | cut -d, -f1)"
+done)
+LIST
 foreign=()
-for arch in arm64 i386; do
+for target in $(targets release=deb); do
+  arch=$(target_field "$target" debian)
+  [ "$arch" != "$host" ] || continue
   status=$(dpkg-query -W -f '${db:Status-Status}' "libc6:$arch" 2>/dev/null || true)
   if [ "$status" != installed ]; then
     missing+=("libc6:$arch")
@@ -120,7 +131,7 @@ fi
 # one a toolchain file of cmake/toolchains/ names. Output goes to a log, shown on failure.
 build() {
   local target=$1 toolchain=()
-  [ "$target" = x86_64-linux-gnu ] || toolchain=(--toolchain "cmake/toolchains/$target.cmake")
+  [ "$target" = "$native" ] || toolchain=(--toolchain "cmake/toolchains/$target.cmake")
   echo "-- building for $target"
   if ! {
     cmake -S . -B "$builds/$target" "${toolchain[@]}" -DCMAKE_BUILD_TYPE=Release \
@@ -152,12 +163,13 @@ pack_tar() {
 
 # The native build checks, as it configures, that the changelog starts with the entry for
 # this version.
-build x86_64-linux-gnu
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$builds/x86_64-linux-gnu/CMakeCache.txt")
+build "$native"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$builds/$native/CMakeCache.txt")
 [ -n "$version" ] || fail "the native build names no project version"
-for target in aarch64-linux-gnu i686-linux-gnu x86_64-linux-musl x86_64-w64-mingw32; do
-  build "$target"
+for target in "${released[@]}"; do
+  [ "$target" = "$native" ] || build "$target"
 done
+mapfile -t programs < <(built_programs "$builds/$native")
 mkdir -p "$out" "$work/stage"
 
 echo "-- the source"
@@ -166,8 +178,8 @@ publish "$work/source.tar.gz" "vornask-$version.tar.gz"
 
 echo "-- the Debian packages"
 libc6_alone='^libc6 \(>= [0-9]+\.[0-9]+\)$'
-for pair in x86_64-linux-gnu:amd64 aarch64-linux-gnu:arm64 i686-linux-gnu:i386; do
-  target=${pair%%:*} arch=${pair##*:}
+for target in $(targets release=deb); do
+  arch=$(target_field "$target" debian)
   name=vornask_${version}_$arch.deb
   rm -rf "$work/deb"
   (cd "$builds/$target" && cpack -G DEB -B "$work/deb") >"$work/cpack.log" 2>&1 || {
@@ -191,27 +203,29 @@ install_stripped() {
 }
 
 echo "-- the static build for x86-64 Linux"
-install_stripped x86_64-linux-musl
+target=$(targets release=tar)
+install_stripped "$target"
 folder=vornask-$version-linux-x86_64
 mkdir -p "$work/stage/$folder/share/man"
-cp -R "$work/install-x86_64-linux-musl/bin" "$work/stage/$folder/"
-cp -R "$work/install-x86_64-linux-musl/share/man/man1" "$work/stage/$folder/share/man/"
+cp -R "$work/install-$target/bin" "$work/stage/$folder/"
+cp -R "$work/install-$target/share/man/man1" "$work/stage/$folder/share/man/"
 cp README.md LICENSE "$work/stage/$folder/"
 chmod -R u=rwX,go=rX "$work/stage/$folder"
 pack_tar "$folder" "$work/static.tar.gz"
 publish "$work/static.tar.gz" "$folder.tar.gz"
 
 echo "-- the zip for 64-bit Windows"
-install_stripped x86_64-w64-mingw32
+target=$(targets release=zip)
+install_stripped "$target"
 folder=vornask-$version-windows-x86_64
 mkdir -p "$work/stage/$folder"
-cp "$work/install-x86_64-w64-mingw32/bin/"*.exe "$work/stage/$folder/"
+cp "$work/install-$target/bin/"*.exe "$work/stage/$folder/"
 # Text with Windows line ends: README, the licence and each manual page as man shows it.
 for file in README.md LICENSE; do
   sed 's/\r*$/\r/' "$file" >"$work/stage/$folder/$file"
 done
-for page in cyclic/vornask-cyclic.1 areas/vornask-areas.1 quadratic/vornask-quadratic.1; do
-  name=$(basename "$page" .1)
+for name in "${programs[@]}"; do
+  page=${name#vornask-}/$name.1
   env -i PATH="$PATH" MANWIDTH=80 LC_ALL=C man -l "$page" 2>/dev/null | col -bx |
     sed 's/\r*$/\r/' >"$work/stage/$folder/$name.txt"
   [ -s "$work/stage/$folder/$name.txt" ] || fail "man rendered nothing for $page"

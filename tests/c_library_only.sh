@@ -1,15 +1,25 @@
 #!/bin/sh
 # Checks that each program loads the C library and nothing else: its NEEDED entries are
-# libc.so.6 and, on machines where the stack protector's guard lives there, the dynamic
-# loader; and every symbol it takes from outside (all but weak ones, which may stay
-# unresolved) is one that those libraries define. So no math library, no C++ runtime,
-# and no symbol that only another library could supply.
+# libc.so.6 and, on machines where the stack protector's guard lives there, the program's
+# own dynamic loader, by the name its program header (PT_INTERP) gives: ld-linux-*.so.*
+# on most machines, ld64.so.1 or ld64.so.2 on s390x and POWER, ld.so.1 on MIPS. With
+# --libm, libm.so.6 too: for a machine whose processor has no square-root instruction
+# (armel), where the solver's square root is a call into the math library. Every symbol a
+# program takes from outside (all but weak ones, which may stay unresolved) is one that
+# those libraries define. So no other math library, no C++ runtime, no libgcc_s, and no
+# symbol that only another library could supply.
 #
-#   sh tests/c_library_only.sh READELF LIBDIR PROGRAM...
+#   sh tests/c_library_only.sh [--libm] READELF LIBDIR PROGRAM...
 #
 # LIBDIR is the folder of the target's libc.so.6 (the compiler's
-# -print-file-name=libc.so.6 tells it); the loader is looked for there too.
+# -print-file-name=libc.so.6 tells it); the loader is looked for there too, and in the
+# folder of the name its program header gives, beside LIBDIR (lib64/ on mips64el).
 set -u
+libm=
+if [ "${1:-}" = --libm ]; then
+  libm=libm.so.6
+  shift
+fi
 readelf=$1
 libdir=$2
 shift 2
@@ -17,22 +27,27 @@ shift 2
 status=0
 for program in "$@"; do
   needed=$("$readelf" -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
+  interpreter=$("$readelf" -l "$program" | sed -n 's/.*\[Requesting program interpreter: \(.*\)\]$/\1/p')
   defined=
   for library in $needed; do
-    case $library in
-      libc.so.6 | ld-linux*.so*) ;;
-      *)
-        echo "$program: loads $library"
-        status=1
-        continue
-        ;;
-    esac
-    if [ ! -f "$libdir/$library" ]; then
+    file=$libdir/$library
+    if [ "$library" = libc.so.6 ] || { [ -n "$libm" ] && [ "$library" = "$libm" ]; }; then
+      :
+    elif [ -n "$interpreter" ] && [ "$library" = "${interpreter##*/}" ]; then
+      # The loader's own folder under the toolchain's root, where that is not LIBDIR's.
+      folder=${interpreter%/*}
+      [ -f "$file" ] || file=$libdir/../${folder##*/}/$library
+    else
+      echo "$program: loads $library"
+      status=1
+      continue
+    fi
+    if [ ! -f "$file" ]; then
       echo "$program: $library is not in $libdir"
       status=1
       continue
     fi
-    defined="$defined $libdir/$library"
+    defined="$defined $file"
   done
   [ -n "$needed" ] || continue
   # Symbol names without their versions: those each library defines, then the program's

@@ -214,7 +214,10 @@ Setup& setup() {
                                 std::istream_iterator<std::string>());
         }
 #ifdef VORNASK_LINE_BUFFERED
-        made->preload = VORNASK_LINE_BUFFERED;
+        // The build's own library is for the build's own programs only: programs from
+        // elsewhere take theirs from VORNASK_PRELOAD, or have none.
+        if (made->folder.empty())
+            made->preload = VORNASK_LINE_BUFFERED;
 #endif
         if (const char* preload = std::getenv("VORNASK_PRELOAD"))
             made->preload = preload;
@@ -266,30 +269,49 @@ std::string target(const std::string& path) {
     return path;
 }
 
-// Whether the ELF file at `path` names no interpreter (no PT_INTERP): it is linked
-// statically and loads no library at all. Little-endian headers, as on every target.
-bool static_elf(const std::string& path) {
+// The header and program headers of the ELF file at `path`, read in the file's own byte
+// order (big-endian on s390x); `valid` is false for anything but an ELF file.
+struct Elf {
+    bool valid = false;
+    unsigned machine = 0;      // e_machine
+    bool interpreter = false;  // a PT_INTERP program header: the file names its loader
+};
+
+Elf read_elf(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    Elf elf;
     if (bytes.size() < 64 || bytes.compare(0, 4,
                                            "\x7f"
                                            "ELF") != 0)
-        return false;
+        return elf;
+    const bool big_endian = bytes[5] == 2;  // EI_DATA: ELFDATA2MSB
     auto number = [&](size_t at, size_t size) {
         unsigned long long value = 0;
-        for (size_t i = size; i-- > 0;)
+        for (size_t k = 0; k < size; ++k) {
+            const size_t i = big_endian ? k : size - 1 - k;
             value =
                 value << 8 | static_cast<unsigned char>(at + i < bytes.size() ? bytes[at + i] : 0);
+        }
         return value;
     };
-    const bool wide = bytes[4] == 2;
+    const bool wide = bytes[4] == 2;  // EI_CLASS: ELFCLASS64
+    elf.valid = true;
+    elf.machine = static_cast<unsigned>(number(0x12, 2));
     const unsigned long long table = wide ? number(0x20, 8) : number(0x1c, 4);
     const unsigned long long size = number(wide ? 0x36 : 0x2a, 2);
     const unsigned long long count = number(wide ? 0x38 : 0x2c, 2);
     for (unsigned long long i = 0; i < count; ++i)
         if (number(static_cast<size_t>(table + i * size), 4) == 3)  // PT_INTERP
-            return false;
-    return true;
+            elf.interpreter = true;
+    return elf;
+}
+
+// Whether the ELF file at `path` names no interpreter: it is linked statically and loads
+// no library at all.
+bool static_elf(const std::string& path) {
+    const Elf elf = read_elf(path);
+    return elf.valid && !elf.interpreter;
 }
 
 }  // namespace
@@ -351,8 +373,22 @@ std::string line_buffering(const std::string& program) {
     if (static_elf(target(program)))
         return "a statically linked program loads no preload library, so nothing outside it "
                "can line-buffer its standard output";
-    if (setup().preload.empty())
+    const std::string& preload = setup().preload;
+    if (preload.empty())
         return "no line-buffering preload library was built for these programs";
+    // A library of another machine would not load into the program, and the rows would
+    // fail for that alone: such a library is refused, and the test fails saying so.
+    const Elf library = read_elf(preload), executable = read_elf(target(program));
+    if (!library.valid || (executable.valid && library.machine != executable.machine)) {
+        std::string why = "the preload library " + preload;
+        if (!library.valid)
+            why += " is not an ELF file";
+        else
+            why += " is for ELF machine " + std::to_string(library.machine) + ", the program " +
+                   target(program) + " for ELF machine " + std::to_string(executable.machine);
+        ADD_FAILURE() << why;
+        return why;
+    }
     return "";
 }
 

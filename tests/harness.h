@@ -68,8 +68,10 @@ bool windows_programs();
 
 // Why the programs' standard output cannot be line-buffered from outside them, or an
 // empty string where Options::line_buffered works: the library that VORNASK_PRELOAD
-// names (by default the native build's) is preloaded, through the runner's
-// -E LD_PRELOAD=... where there is one, as qemu-user takes it.
+// names is preloaded, through the runner's -E LD_PRELOAD=... where there is one, as
+// qemu-user takes it. Without VORNASK_PRELOAD it is the build's own library for the
+// build's own programs, and none for those of VORNASK_PROGRAMS. A library for another
+// machine than the program's (by their ELF headers) fails the test that asked.
 std::string line_buffering(const std::string& program);
 
 // The skip reason for tests on a pseudo-terminal where its screen is not the program's

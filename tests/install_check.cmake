@@ -21,9 +21,12 @@ set(areas_input "3 4 10\n")
 set(areas_output "Enter the length of the rectangle: Enter the width of the rectangle: The area of the rectangle is 12.000000\nEnter the diameter of a circle: The area of the circle is 78.539750\n")
 set(quadratic_input "1 -3 2\n")
 set(quadratic_output "Enter the value of 'a': Enter the value of 'b': Enter the value of 'c': First solution: 2.000000\nSecond solution: 1.000000\n")
-foreach(folder_name IN ITEMS cyclic/vornask-cyclic areas/vornask-areas quadratic/vornask-quadratic)
-  get_filename_component(name ${folder_name} NAME)
-  get_filename_component(folder ${folder_name} DIRECTORY)
+# PROGRAMS is the build's list of program folders (VORNASK_PROGRAMS).
+foreach(folder IN LISTS PROGRAMS)
+  set(name vornask-${folder})
+  if(NOT DEFINED ${folder}_input)
+    message(FATAL_ERROR "install_check.cmake has no answers for ${name}")
+  endif()
   file(WRITE ${PREFIX}-work/input "${${folder}_input}")
   execute_process(COMMAND ${EMULATOR} ${PREFIX}/bin/${name}${SUFFIX}
     INPUT_FILE ${PREFIX}-work/input OUTPUT_VARIABLE output ERROR_VARIABLE errors
@@ -39,10 +42,10 @@ foreach(folder_name IN ITEMS cyclic/vornask-cyclic areas/vornask-areas quadratic
   endif()
   if(GZIP)
     execute_process(COMMAND ${GZIP} -dc ${page} OUTPUT_FILE ${PREFIX}-work/page COMMAND_ERROR_IS_FATAL ANY)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${PREFIX}-work/page ${SOURCE}/${folder_name}.1
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${PREFIX}-work/page ${SOURCE}/${folder}/${name}.1
       RESULT_VARIABLE differs)
     if(differs)
-      message(FATAL_ERROR "${page} is not the page ${folder_name}.1")
+      message(FATAL_ERROR "${page} is not the page ${folder}/${name}.1")
     endif()
   endif()
 endforeach()

@@ -5,8 +5,9 @@
 # - each Debian package holds the programs and their documents, is labelled for its
 #   architecture, depends on libc6 alone, is silent under lintian --pedantic and passes
 #   hardening-check (control-flow protection aside: the start files lack it);
-# - the arm64 and i386 packages, unpacked, run under qemu-user with this machine's libc6
-#   of their architecture, and the suite runs against them;
+# - the packages of the other architectures (cmake/targets.txt: arm64, i386, armhf),
+#   unpacked, run under qemu-user with this machine's libc6 of their architecture, and the
+#   suite runs against them;
 # - the static build, unpacked into an otherwise empty root, gives README's dialogue
 #   there, and the suite runs against its programs;
 # - the Windows zip holds its programs, which load no DLL beyond Windows' own and run
@@ -33,9 +34,15 @@ cd "$repo"
 export LC_ALL=C
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$builds/x86_64-linux-gnu/CMakeCache.txt")
+. tests/targets.sh
+host=$(dpkg --print-architecture)
+native_target=
+for target in $(targets release=deb); do
+  [ "$(target_field "$target" debian)" = "$host" ] && native_target=$target
+done
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$builds/$native_target/CMakeCache.txt")
 commit_time=$(git log -1 --format=%ct)
-programs=(vornask-cyclic vornask-areas vornask-quadratic)
+mapfile -t programs < <(built_programs "$builds/$native_target")
 
 failed() {
   echo "release_check: $*" >&2
@@ -85,12 +92,16 @@ areas_dialogue() {
 
 echo "-- SHA256SUMS"
 (cd "$release" && sha256sum -c SHA256SUMS)
-expected="vornask-$version-linux-x86_64.tar.gz
-vornask-$version-windows-x86_64.zip
-vornask-$version.tar.gz
-vornask_${version}_amd64.deb
-vornask_${version}_arm64.deb
-vornask_${version}_i386.deb"
+# The files the table of targets releases, in the order of their names.
+expected=$(
+  echo "vornask-$version.tar.gz"
+  [ -z "$(targets release=tar)" ] || echo "vornask-$version-linux-x86_64.tar.gz"
+  [ -z "$(targets release=zip)" ] || echo "vornask-$version-windows-x86_64.zip"
+  for target in $(targets release=deb); do
+    echo "vornask_${version}_$(target_field "$target" debian).deb"
+  done | LC_ALL=C sort
+)
+expected=$(LC_ALL=C sort <<<"$expected")
 [ "$(awk '{ print $2 }' "$release/SHA256SUMS")" = "$expected" ] ||
   failed "SHA256SUMS does not name exactly: $expected"
 [ "$(cd "$release" && ls -A)" = "SHA256SUMS
@@ -99,8 +110,8 @@ $expected" ] || failed "$release holds other files than SHA256SUMS and $expected
 (cd "$release" && grep linux-x86_64 SHA256SUMS | sha256sum -c)
 
 echo "-- the Debian packages"
-for pair in amd64:x86_64-linux-gnu arm64:aarch64-linux-gnu i386:i386-linux-gnu; do
-  arch=${pair%%:*} triplet=${pair##*:}
+for target in $(targets release=deb); do
+  arch=$(target_field "$target" debian) triplet=$(target_field "$target" multiarch)
   deb=$release/vornask_${version}_$arch.deb
   contents=$(dpkg-deb -c "$deb")
   for name in "${programs[@]}"; do
@@ -128,15 +139,16 @@ for pair in amd64:x86_64-linux-gnu arm64:aarch64-linux-gnu i386:i386-linux-gnu; 
     # The emulator without a library folder of its own: the program's loader and C
     # library are those of this machine's libc6 of that architecture.
     [ -f "/usr/lib/$triplet/libc.so.6" ] || failed "libc6:$arch is not installed"
-    emulator=qemu-aarch64
-    [ "$arch" = i386 ] && emulator=qemu-i386
-    areas_dialogue "$arch package, with libc6:$arch" "$emulator" "$work/deb-$arch/usr/bin/vornask-areas"
+    areas_dialogue "$arch package, with libc6:$arch" "$(target_field "$target" runner)" \
+      "$work/deb-$arch/usr/bin/vornask-areas"
   fi
 done
 # The suite against the packages' programs, with this machine's libc6 of their
 # architecture, as the packages' users run them.
-VORNASK_TARGET_ROOT=/ suite aarch64-linux-gnu "$work/deb-arm64/usr/bin" "$builds/aarch64-linux-gnu"
-VORNASK_TARGET_ROOT=/ suite i686-linux-gnu "$work/deb-i386/usr/bin" "$builds/i686-linux-gnu"
+for target in $(targets release=deb); do
+  arch=$(target_field "$target" debian)
+  [ "$arch" = "$host" ] || VORNASK_TARGET_ROOT=/ suite "$target" "$work/deb-$arch/usr/bin" "$builds/$target"
+done
 
 echo "-- the static build for x86-64 Linux"
 folder=vornask-$version-linux-x86_64
@@ -144,35 +156,41 @@ root=$work/static-root
 mkdir "$root"
 tar -xzf "$release/$folder.tar.gz" -C "$root"
 [ "$(ls -A "$root")" = "$folder" ] || failed "$folder.tar.gz holds more than its folder"
-listing=$(cd "$root/$folder" && find . -mindepth 1 | sort | paste -sd ' ')
-expected="./LICENSE ./README.md ./bin ./bin/vornask-areas ./bin/vornask-cyclic"
-expected+=" ./bin/vornask-quadratic ./share ./share/man ./share/man/man1"
-expected+=" ./share/man/man1/vornask-areas.1.gz ./share/man/man1/vornask-cyclic.1.gz"
-expected+=" ./share/man/man1/vornask-quadratic.1.gz"
+listing=$(cd "$root/$folder" && find . -mindepth 1 | LC_ALL=C sort | paste -sd ' ')
+expected=$(
+  printf '%s\n' ./LICENSE ./README.md ./bin ./share ./share/man ./share/man/man1
+  printf './bin/%s\n' "${programs[@]}"
+  printf './share/man/man1/%s.1.gz\n' "${programs[@]}"
+)
+expected=$(LC_ALL=C sort <<<"$expected" | paste -sd ' ')
 [ "$listing" = "$expected" ] || failed "$folder.tar.gz holds: $listing"
 cmp README.md "$root/$folder/README.md" && cmp LICENSE "$root/$folder/LICENSE"
-for folder_name in cyclic/vornask-cyclic areas/vornask-areas quadratic/vornask-quadratic; do
-  name=${folder_name#*/}
-  gzip -dc "$root/$folder/share/man/man1/$name.1.gz" | cmp - "$folder_name.1"
+for name in "${programs[@]}"; do
+  gzip -dc "$root/$folder/share/man/man1/$name.1.gz" | cmp - "${name#vornask-}/$name.1"
   file "$root/$folder/bin/$name" | grep -q 'statically linked, stripped' ||
     failed "$name is not linked statically and stripped: $(file "$root/$folder/bin/$name")"
 done
 chroot=(chroot)
 [ "$(id -u)" -eq 0 ] || chroot=(unshare -r chroot)
 areas_dialogue "static build, in an empty root" "${chroot[@]}" "$root" "/$folder/bin/vornask-areas"
-suite x86_64-linux-musl "$root/$folder/bin" "$builds/x86_64-linux-musl"
+target=$(targets release=tar)
+suite "$target" "$root/$folder/bin" "$builds/$target"
 
 echo "-- the zip for 64-bit Windows"
 folder=vornask-$version-windows-x86_64
 names=$(unzip -Z1 "$release/$folder.zip")
-expected=$(printf "$folder/%s\n" LICENSE README.md vornask-areas.exe vornask-areas.txt \
-  vornask-cyclic.exe vornask-cyclic.txt vornask-quadratic.exe vornask-quadratic.txt)
+expected=$(
+  printf "$folder/%s\n" LICENSE README.md
+  printf "$folder/%s.exe\n" "${programs[@]}"
+  printf "$folder/%s.txt\n" "${programs[@]}"
+)
+expected=$(LC_ALL=C sort <<<"$expected")
 [ "$names" = "$expected" ] || failed "$folder.zip holds, in this order: $names"
 unzip -q "$release/$folder.zip" -d "$work/zip"
 for file in "$work/zip/$folder"/*; do
   case $file in
     *.exe)
-      dlls=$(x86_64-w64-mingw32-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p')
+      dlls=$("$(target_field "$(targets release=zip)" compiler | sed 's/g++$/objdump/')" -p "$file" | sed -n 's/^\s*DLL Name: //p')
       extra=$(grep -viE '^(kernel32|msvcrt|advapi32|ucrtbase|api-ms-win-[a-z0-9-]+)\.dll$' <<<"$dlls" || true)
       [ -z "$extra" ] || failed "$(basename "$file") needs DLLs that Windows does not have: $extra"
       ;;
@@ -191,13 +209,11 @@ for name in "${programs[@]}"; do
   head -n 1 "$work/zip/$folder/$name.txt" | grep -q "^${name^^}(1) " ||
     failed "$name.txt is not the manual page of $name"
 done
-wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
-export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEPATH=
-# A Windows of its own, set up (with messages of its own) before the dialogue.
-"$wine" "$work/zip/$folder/vornask-cyclic.exe" </dev/null >/dev/null 2>&1 || true
-areas_dialogue "Windows zip, under wine" "$wine" "$work/zip/$folder/vornask-areas.exe"
-suite x86_64-w64-mingw32 "$work/zip/$folder" "$builds/x86_64-w64-mingw32"
-"$(dirname "$(readlink -f "$wine")")/wineserver" -k 2>/dev/null || true
+target=$(targets release=zip)
+wine_setup "$work/wine" "$work/zip/$folder/${programs[0]}.exe"
+areas_dialogue "Windows zip, under wine" "$(wine_loader)" "$work/zip/$folder/vornask-areas.exe"
+suite "$target" "$work/zip/$folder" "$builds/$target"
+wine_end
 unset WINEPREFIX WINEDEBUG WINEPATH
 
 echo "-- the source tarball"
@@ -263,13 +279,18 @@ refuses "$clone" "$work/out" " M README.md"
 grep -q '^?? new-file$' "$work/refusal" || failed "release.sh does not name the new file"
 git -C "$clone" checkout -q README.md
 rm "$clone/new-file"
-# Each command in a folder of its own on the PATH, but for the one to miss.
+# Each command in a folder of its own on the PATH, but for the one to miss: the compiler
+# of the first foreign package's target.
+for target in $(targets release=deb); do
+  [ "$target" = "$native_target" ] || break
+done
+compiler=$(target_field "$target" compiler) package=$(target_field "$target" packages | cut -d, -f1)
 mkdir "$work/path"
 for command in /usr/local/bin/* /usr/bin/* /bin/*; do
   name=${command##*/}
-  [ "$name" = aarch64-linux-gnu-g++ ] || [ -e "$work/path/$name" ] || ln -s "$command" "$work/path/$name"
+  [ "$name" = "$compiler" ] || [ -e "$work/path/$name" ] || ln -s "$command" "$work/path/$name"
 done
-PATH=$work/path refuses "$clone" "$work/out" "apt-get install g++-aarch64-linux-gnu"
+PATH=$work/path refuses "$clone" "$work/out" "apt-get install $package"
 sed -i 's/^\(  VERSION \)[0-9.]*$/\19.9.9/' "$clone/CMakeLists.txt"
 git -C "$clone" -c user.name=test -c user.email=test@example.org commit -qam "version 9.9.9"
 refuses "$clone" "$work/out" "for version 9.9.9"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs every dialogue of same_answers.txt against the programs of a native build and of a
-# cross build, the latter through the emulator its toolchain names, and fails on any
+# cross build, the latter through its runner (cmake/targets.txt), and fails on any
 # difference in standard output, standard error or exit status. Then it builds the
 # solver's bit printer (the target vornask-solver-bits) in both, runs it, and fails on
 # the first line where the cross build's bits differ, printing it. Windows writes text
@@ -15,31 +15,24 @@ fi
 native=$1 cross=$2
 table="$(dirname "$0")/same_answers.txt"
 
-# The emulator and the system, as the cross build's toolchain file names them.
+# The cross build's target (cmake/targets.txt), as its toolchain file names it, and the
+# runner that starts its programs here (tests/targets.sh).
+. "$(dirname "$0")/targets.sh"
 toolchain=$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$cross/CMakeCache.txt")
 if [ -z "$toolchain" ]; then
   echo "$cross is not a cross build: its cache names no toolchain file" >&2
   exit 2
 fi
+target=$(basename "$toolchain" .cmake)
+read -r -a emulator <<<"$(target_runner "$target")" || exit 2
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cat >"$work/toolchain.cmake" <<'EOF'
-include(${TOOLCHAIN})
-execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${CMAKE_SYSTEM_NAME}")
-execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${CMAKE_CROSSCOMPILING_EMULATOR}")
-EOF
-{ read -r system && IFS=';' read -r -a emulator; } < <(cmake -DTOOLCHAIN="$toolchain" -P "$work/toolchain.cmake")
+trap 'wine_end; rm -rf "$work"' EXIT
 suffix=
 windows=
-if [ "$system" = Windows ]; then
+if [ "$(target_field "$target" runner)" = wine ]; then
   suffix=.exe windows=1
-fi
-
-if [ -n "$windows" ]; then
-  # A Windows of its own for this run, that finds no DLL but its own and says nothing of
-  # itself; it is set up before the first comparison.
-  export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEPATH=
-  printf abcde | "${emulator[@]}" "$cross/vornask-cyclic$suffix" >/dev/null 2>&1 || true
+  # A Windows of its own for this run, set up before the first comparison.
+  wine_setup "$work/wine" "$cross/$(built_programs "$cross" | head -n 1)$suffix"
 fi
 
 # Runs one program on the input file; writes out, err and status under the given stem.
@@ -92,7 +85,4 @@ else
   echo "$equations equations solved to the same bits as the native build"
 fi
 
-if [ -n "$windows" ] && [ -x "$(dirname "${emulator[0]}")/wineserver" ]; then
-  "$(dirname "${emulator[0]}")/wineserver" -k || true
-fi
 [ "$compared" -gt 0 ] && [ "$equations" -ge 100000 ] && [ "$failed" -eq 0 ]

@@ -1,23 +1,24 @@
 #!/usr/bin/env bash
 # Runs the native build's tests that start programs (the label "programs": cyclic, areas,
 # quadratic, conversation, examples, robustness and reading) against another target's
-# programs, through the runner that starts them here: qemu-user with the target's
-# libraries for the Linux machines, the wine64 loader for Windows, nothing for musl. Prints
+# programs, through the runner that starts them here (cmake/targets.txt, through
+# tests/targets.sh): qemu-user for the Linux machines, the wine64 loader for Windows,
+# nothing for musl. Prints
 # one line "TARGET: P passed, S skipped, F failed", then each skip reason once with its
 # count; fails on any failure, and where the skips differ from the target's lines in
 # tests/skips.txt.
 #
 #   target_suite.sh TARGET PROGRAMS_FOLDER TARGET_BUILD_FOLDER
 #
-# TARGET is one of aarch64-linux-gnu, riscv64-linux-gnu, i686-linux-gnu,
-# x86_64-w64-mingw32 and x86_64-linux-musl; PROGRAMS_FOLDER holds its three programs (a
-# build folder, or the bin folder of a package); TARGET_BUILD_FOLDER is its build folder,
-# where a glibc target's line-buffering preload library is. The native build is build/ at
-# the top of the checkout, built with its tests, or the folder VORNASK_NATIVE_BUILD names. VORNASK_JOBS sets ctest's parallel jobs
-# (the processors here by default). VORNASK_TARGET_ROOT sets the folder where qemu-user
-# looks for a Linux target's loader and C library: /usr/TRIPLET, the cross toolchain's, by
-# default; / for this machine's own libc6 of that architecture (Debian's multiarch), as an
-# unpacked package of that architecture finds them.
+# TARGET is a target of cmake/targets.txt; PROGRAMS_FOLDER holds its programs (a build
+# folder, or the bin folder of a package); TARGET_BUILD_FOLDER is its build folder, where
+# a glibc target's line-buffering preload library is, if it built one. The native build
+# is build/ at the top of the checkout, built with its tests, or the folder
+# VORNASK_NATIVE_BUILD names. VORNASK_JOBS sets ctest's parallel jobs (the processors here
+# by default). Under qemu-user the loader and the C library are this machine's libc6 of
+# that architecture where it is installed (Debian's multiarch), the cross toolchain's
+# otherwise, or those under the folder VORNASK_TARGET_ROOT names; tests/one_glibc.sh
+# checks first that they are of one glibc.
 set -euo pipefail
 if [ $# -ne 3 ]; then
   echo "usage: $0 TARGET PROGRAMS_FOLDER TARGET_BUILD_FOLDER" >&2
@@ -30,19 +31,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 native=${VORNASK_NATIVE_BUILD:-$root/build}
 skips=$root/tests/skips.txt
 
-preload=
-libraries=${VORNASK_TARGET_ROOT:-/usr/$target}
-case $target in
-  aarch64-linux-gnu) runner="qemu-aarch64 -L $libraries" preload=yes ;;
-  riscv64-linux-gnu) runner="qemu-riscv64 -L $libraries" preload=yes ;;
-  i686-linux-gnu) runner="qemu-i386 -L $libraries" preload=yes ;;
-  x86_64-w64-mingw32) runner=/usr/lib/wine/wine64 ;;
-  x86_64-linux-musl) runner= ;;
-  *)
-    echo "$0: unknown target $target" >&2
-    exit 2
-    ;;
-esac
+. "$root/tests/targets.sh"
+runner=$(target_runner "$target") || exit 2
 if [ ! -f "$native/CTestTestfile.cmake" ]; then
   echo "$0: $native is not a native build with its tests" >&2
   exit 2
@@ -50,31 +40,28 @@ fi
 
 work=$(mktemp -d)
 cleanup() {
-  if [ -n "${WINEPREFIX:-}" ]; then
-    WINEPREFIX=$WINEPREFIX /usr/lib/wine/wineserver -k 2>/dev/null || true
-  fi
+  wine_end
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 export VORNASK_PROGRAMS=$programs VORNASK_RUNNER=$runner
 unset VORNASK_PRELOAD
-if [ -n "$preload" ]; then
-  VORNASK_PRELOAD=$target_build/libvornask-line-buffered.so
-  if [ ! -f "$VORNASK_PRELOAD" ]; then
-    echo "$0: $target_build has no libvornask-line-buffered.so" >&2
-    exit 2
-  fi
-  export VORNASK_PRELOAD
+# The target's own line-buffering library, where its build made one: without it the
+# line-buffered rows skip, saying so, and tests/skips.txt must hold them.
+if [ -f "$target_build/libvornask-line-buffered.so" ]; then
+  export VORNASK_PRELOAD=$target_build/libvornask-line-buffered.so
 fi
-if [ "$target" = x86_64-w64-mingw32 ]; then
-  # A Windows of its own, made once before the tests, that finds no DLL but its own and
-  # says nothing of itself; its server runs for the whole suite, and is ended after it.
-  export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEPATH=
-  mkdir "$WINEPREFIX"
-  /usr/lib/wine/wineserver -p
-  "$runner" "$programs/vornask-cyclic.exe" </dev/null >/dev/null 2>&1 || true
-fi
+case $runner in
+  qemu-*)
+    # shellcheck disable=SC2086
+    bash "$root/tests/one_glibc.sh" "$programs/$(built_programs "$target_build" | head -n 1)" $runner
+    ;;
+  */wine*)
+    # A Windows of its own for the whole suite, its server running till the end.
+    wine_setup "$work/wine" "$programs/$(built_programs "$target_build" | head -n 1).exe"
+    ;;
+esac
 
 status=0
 ctest --test-dir "$native" -L programs -j "${VORNASK_JOBS:-$(nproc)}" --no-tests=error \

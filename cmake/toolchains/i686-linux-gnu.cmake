@@ -1,7 +1,5 @@
-# Cross-building for 32-bit x86 Linux.
+# Cross-building for 32-bit x86 Linux: the compiler, the emulator and the
+# Debian architecture come from its row of cmake/targets.txt.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR i686)
-# The Debian architecture of its packages (cmake/package.cmake).
-set(VORNASK_DEBIAN_ARCHITECTURE i386)
-set(CMAKE_CXX_COMPILER i686-linux-gnu-g++)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-i386;-L;/usr/i686-linux-gnu)
+include(${CMAKE_CURRENT_LIST_DIR}/../target.cmake)

@@ -3,8 +3,7 @@
 # links the programs statically with musl's C library. The programs run as they are.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-# The Debian architecture of its packages (cmake/package.cmake).
-set(VORNASK_DEBIAN_ARCHITECTURE musl-linux-amd64)
+include(${CMAKE_CURRENT_LIST_DIR}/../target.cmake)
 set(CMAKE_CXX_COMPILER g++)
 execute_process(COMMAND g++ -dumpversion OUTPUT_VARIABLE vornask_gcc_version
   OUTPUT_STRIP_TRAILING_WHITESPACE)

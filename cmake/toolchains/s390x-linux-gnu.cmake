@@ -1,0 +1,5 @@
+# Cross-building for 64-bit IBM Z Linux, big-endian: the compiler, the emulator and the
+# Debian architecture come from its row of cmake/targets.txt.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR s390x)
+include(${CMAKE_CURRENT_LIST_DIR}/../target.cmake)
