@@ -221,9 +221,6 @@ passed=0 failed=0 skipped=0
 # this platform; then plays each.
 run_case() {
   local name=$1
-  if ((${#only[@]})) && ! printf '%s\n' "${only[@]}" | grep -qxF "$name"; then
-    return
-  fi
   if [ ! -s "$work/rows" ]; then
     echo "$0: case $name has no screen for $platform" >&2
     exit 2
@@ -250,6 +247,9 @@ name= in_rows=0 wanted=0 own=0
 : >"$work/steps"
 : >"$work/rows"
 finish_case() {
+  if [ -n "$name" ] && ((${#only[@]})) && ! printf '%s\n' "${only[@]}" | grep -qxF "$name"; then
+    name=
+  fi
   if [ -n "$name" ] && [ "$wanted" = 1 ]; then
     sed -i -e :a -e '/^\n*$/{$d;N;ba' -e '}' "$work/rows"
     run_case "$name"

@@ -10,7 +10,8 @@
 # - the static build, unpacked into an otherwise empty root, gives README's dialogue
 #   there, and the suite runs against its programs;
 # - the Windows zip holds its programs, which load no DLL beyond Windows' own and run
-#   under wine, and its text files with CR LF line ends; the suite runs against them;
+#   under wine, and its text files with CR LF line ends; the suite runs against them, and
+#   the console table (tests/console_screens.sh) at wine's console;
 # - the source tarball, unpacked outside any git checkout, builds with README's steps and
 #   passes its tests, offline; unpacked inside another checkout, it takes its times from
 #   the commit it was made of, not from that checkout;
@@ -197,6 +198,10 @@ export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEPATH=
 "$wine" "$work/zip/$folder/vornask-cyclic.exe" </dev/null >/dev/null 2>&1 || true
 areas_dialogue "Windows zip, under wine" "$wine" "$work/zip/$folder/vornask-areas.exe"
 suite x86_64-w64-mingw32 "$work/zip/$folder" "$builds/x86_64-w64-mingw32"
+# The console table at wine's console, started from cmd, in a Windows of its own.
+start=$SECONDS
+bash tests/console_screens.sh windows "$work/zip/$folder"
+echo "($((SECONDS - start)) s)"
 "$(dirname "$(readlink -f "$wine")")/wineserver" -k 2>/dev/null || true
 unset WINEPREFIX WINEDEBUG WINEPATH
 
