@@ -65,9 +65,9 @@ HANDLE handle(int fd) {
 }
 
 // Reads up to `size` bytes of descriptor `fd`. At a console, the bytes as typed, a Ctrl-Z
-// among them wherever it stands (a read of the file would take one at a line's start for
-// the input's end, and drop the rest of that line unseen); a read that Ctrl-C broke off
-// hands over nothing.
+// among them wherever it stands: ReadFile, which _read calls, hands over nothing for a
+// line that begins with one, so that neither the Enter after it nor a rest of the line
+// beyond the read would show. A read that Ctrl-C broke off hands over nothing.
 int read_some(int fd, char* into, std::size_t size) {
     if (!terminal(fd))
         return _read(fd, into, static_cast<unsigned>(size));
@@ -113,7 +113,8 @@ bool fill() {
         }
         at = 0;
         end = static_cast<std::size_t>(n);
-        // The whole read, up to the Enter that handed it over, is on the screen.
+        // Noted whole, before a Ctrl-Z cuts it: the Enter that handed the read over has
+        // moved the cursor, and the rest of a line that filled the buffer is still there.
         line_open = end == sizeof buffer && buffer[end - 1] != '\n';
         typed(end, buffer[end - 1], line_open);
 #if defined(_WIN32)
