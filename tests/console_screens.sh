@@ -24,6 +24,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 table=$root/tests/console_screens.txt
 wine=/usr/lib/wine/wine64
 export LC_ALL=C.UTF-8
+unset TMUX  # a server of its own, even when run inside tmux
 width=1000 height=100
 limit=20       # seconds that a prompt or the end of a dialogue may take
 cursor='█'     # where the table's last row shows the cursor
@@ -63,7 +64,7 @@ if [ "$platform" = windows ]; then
   prompt='C:\vornask>'
 else
   folder=$work
-  shell="exec env -i PATH='$programs:/usr/bin:/bin' HOME='$work' PS1='\$ ' LANG=C.UTF-8 TERM=tmux-256color /bin/sh"
+  shell="exec env -i PATH='$programs:/usr/bin:/bin' HOME='$work' PS1='\$ ' LANG=C.UTF-8 TERM=screen /bin/sh"
   prompt='$ '
 fi
 
@@ -235,8 +236,13 @@ run_case() {
   else
     failed=$((failed + 1))
     echo "FAILED  $name"
-    [ -s "$work/why" ] && sed 's/^/        /' "$work/why" && tm capture-pane -p -t s | cut -c1-200 | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' | sed 's/^/        | /'
-    if [ ! -s "$work/why" ]; then
+    # Where the dialogue stopped and the screen then (rows cut at 200 columns), or how
+    # its screen differs.
+    if [ -s "$work/why" ]; then
+      sed 's/^/        /' "$work/why"
+      tm capture-pane -p -t s | cut -c1-200 | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' |
+        sed 's/^/        | /'
+    else
       echo "        the screen (< expected, > shown):"
       diff <(cut -c1-200 "$work/expected") <(cut -c1-200 "$work/got") | sed 's/^/        /' || true
     fi
