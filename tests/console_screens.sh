@@ -34,17 +34,18 @@ command -v tmux >/dev/null || {
   exit 77
 }
 work=$(mktemp -d)
-# A tmux server for each start of a shell, so that none meets one that is going away.
-starts=0 socket=vornask-screens-$$-0
+# A tmux server for each start of a shell, so that none meets one that is going away; its
+# socket is in the run's own folder, which goes with it.
+starts=0 socket=$work/tmux-0
 cleanup() {
-  tmux -L "$socket" kill-server 2>/dev/null || true
+  tmux -S "$socket" kill-server 2>/dev/null || true
   if [ "$platform" = windows ]; then
     WINEPREFIX=$work/wine "$(dirname "$wine")/wineserver" -k 2>/dev/null || true
   fi
   rm -rf "$work"
 }
 trap cleanup EXIT
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
+tm() { tmux -S "$socket" -f /dev/null "$@"; }
 
 if [ "$platform" = windows ]; then
   # A Windows of its own, made once, that finds no DLL but its own and says nothing of
@@ -141,7 +142,7 @@ start_shell() {
   local try
   for try in 1 2 3; do
     tm kill-server 2>/dev/null || true
-    starts=$((starts + 1)) socket=vornask-screens-$$-$starts
+    starts=$((starts + 1)) socket=$work/tmux-$starts
     tm new-session -d -s s -x "$width" -y "$height" -c "$folder" "$shell" \; \
       set -g remain-on-exit on
     if wait_for is "$prompt"; then
