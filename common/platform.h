@@ -12,7 +12,8 @@ namespace detail {
 struct Read {
     std::ptrdiff_t size;  // bytes read, 0 at the input's end, or -1 on an error
     int error;            // errno of the failed read
-    bool last;            // the input ends after these bytes (a Ctrl-Z at a Windows console)
+    std::size_t ends_at;  // where an end of input typed among the bytes stands (a Ctrl-Z
+                          // at a Windows console); `size` where there is none
 };
 // Reads up to `size` bytes of standard input into `bytes`, the very bytes of a file on
 // every system, and again where a signal interrupted the read before it took any.

@@ -16,7 +16,7 @@ Read read_input(char* bytes, std::size_t size) {
         const ssize_t n = read(0, bytes, size);
         if (n < 0 && errno == EINTR)
             continue;
-        return {n, n < 0 ? errno : 0, false};
+        return {n, n < 0 ? errno : 0, n < 0 ? 0 : static_cast<std::size_t>(n)};
     }
 }
 

@@ -30,6 +30,23 @@ HANDLE console_of(int fd, DWORD& mode) {
     return reinterpret_cast<HANDLE>(handle);
 }
 
+// Reads up to `size` bytes of descriptor `fd`. At a console, the bytes as typed, a Ctrl-Z
+// among them wherever it stands: ReadFile, which _read calls, hands over nothing for a
+// line that begins with one, so that neither the Enter after it nor a rest of the line
+// beyond the read would show. A read that Ctrl-C broke off hands over nothing.
+int read_some(int fd, char* into, std::size_t size) {
+    if (!terminal(fd))
+        return _read(fd, into, static_cast<unsigned>(size));
+    DWORD got = 0;
+    const HANDLE console = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (ReadConsoleA(console, into, static_cast<DWORD>(size), &got, nullptr) != 0)
+        return static_cast<int>(got);
+    if (GetLastError() == ERROR_OPERATION_ABORTED)
+        return 0;
+    errno = EIO;
+    return -1;
+}
+
 }  // namespace
 
 // Standard input is read in binary mode, so that the buffer holds the very bytes of a
@@ -38,15 +55,14 @@ HANDLE console_of(int fd, DWORD& mode) {
 Read read_input(char* bytes, std::size_t size) {
     static const bool binary = _setmode(0, _O_BINARY) != -1;
     (void)binary;
-    int n = _read(0, bytes, static_cast<unsigned>(size));
+    const int n = read_some(0, bytes, size);
     if (n < 0)
-        return {n, errno, false};
-    if (n > 0 && terminal(0)) {
-        const void* stop = std::memchr(bytes, '\x1a', static_cast<std::size_t>(n));
-        if (stop != nullptr)
-            return {static_cast<const char*>(stop) - bytes, 0, true};
-    }
-    return {n, 0, false};
+        return {n, errno, 0};
+    const std::size_t got = static_cast<std::size_t>(n);
+    const void* stop = got > 0 && terminal(0) ? std::memchr(bytes, '\x1a', got) : nullptr;
+    if (stop == nullptr)
+        return {n, 0, got};
+    return {n, 0, static_cast<std::size_t>(static_cast<const char*>(stop) - bytes)};
 }
 
 const bool crlf_is_line_end = true;
@@ -67,9 +83,14 @@ bool in_line_mode(int fd) {
     return console_of(fd, mode) != nullptr && (mode & ENABLE_LINE_INPUT) != 0;
 }
 
-// The rest of a line typed at the console stays for whatever reads the console next.
+// A console in line mode has the rest of an entered line already, and a read hands over
+// at most what is left of that line: these reads never wait, and never take a line typed
+// after it.
 void drop_rest_of_line(int fd) {
-    (void)fd;
+    char rest[4096];
+    int n;
+    while ((n = read_some(fd, rest, sizeof rest)) > 0 && rest[n - 1] != '\n') {
+    }
 }
 
 }  // namespace detail

@@ -39,8 +39,6 @@ bool fill() {
     if (exhausted || error != 0)
         return false;
     const Read read = read_input(buffer, sizeof buffer);
-    if (read.last)
-        exhausted = true;
     if (read.size < 0) {
         error = read.error;
         return false;
@@ -52,8 +50,17 @@ bool fill() {
     }
     at = 0;
     end = static_cast<std::size_t>(read.size);
+    // Noted whole, before an end typed among the bytes cuts it: the Enter that handed the
+    // read over has moved the cursor, and the rest of a line that filled the buffer is
+    // still there. What follows the end on its line is dropped with the rest of the line.
     line_open = end == sizeof buffer && buffer[end - 1] != '\n';
     note_read(end, buffer[end - 1], line_open);
+    if (read.ends_at < end) {
+        exhausted = true;
+        end = read.ends_at;
+        if (end == 0)
+            return false;
+    }
     return true;
 }
 
