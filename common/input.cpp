@@ -9,9 +9,16 @@
 #include "common/number.h"
 
 #if defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>  // SEEK_CUR
+#include <windows.h>
 #else
 #include <poll.h>
 #include <termios.h>
@@ -52,11 +59,34 @@ const char* failed_what = "";
 const Answer* glued_to = nullptr;   // the answer whose item ends where the failed one began
 const Answer* just_read = nullptr;  // the answer whose item ends where the input stands
 
+#if defined(_WIN32)
+HANDLE handle(int fd) {
+    return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+}
+
+// Reads up to `size` bytes of descriptor `fd`. At a console, the bytes as typed, a Ctrl-Z
+// among them wherever it stands: ReadFile, which _read calls, hands over nothing for a
+// line that begins with one, so that neither the Enter after it nor a rest of the line
+// beyond the read would show. A read that Ctrl-C broke off hands over nothing.
+int read_some(int fd, char* into, std::size_t size) {
+    if (!terminal(fd))
+        return _read(fd, into, static_cast<unsigned>(size));
+    DWORD got = 0;
+    if (ReadConsoleA(handle(fd), into, static_cast<DWORD>(size), &got, nullptr) != 0)
+        return static_cast<int>(got);
+    if (GetLastError() == ERROR_OPERATION_ABORTED)
+        return 0;
+    errno = EIO;
+    return -1;
+}
+#endif
+
 // Reads on into the empty buffer; false at the input's end or on a read error.
 //
 // On Windows standard input is read in binary mode, so that the buffer holds the very
 // bytes of a file and what is given back of it is counted in them; read_byte reads a
-// CR LF as one line end, as text mode does, and at the console a Ctrl-Z ends the input.
+// CR LF as one line end, as text mode does, and at the console a Ctrl-Z ends the input:
+// what follows it on its line is dropped with the rest of that line.
 bool fill() {
     if (ended || error != 0)
         return false;
@@ -66,16 +96,7 @@ bool fill() {
 #endif
     for (;;) {
 #if defined(_WIN32)
-        int n = _read(0, buffer, sizeof buffer);
-        if (n > 0 && terminal(0)) {
-            const void* stop = std::memchr(buffer, '\x1a', static_cast<std::size_t>(n));
-            if (stop != nullptr) {
-                ended = true;
-                n = static_cast<int>(static_cast<const char*>(stop) - buffer);
-                if (n == 0)
-                    return false;
-            }
-        }
+        const int n = read_some(0, buffer, sizeof buffer);
 #else
         const ssize_t n = read(0, buffer, sizeof buffer);
 #endif
@@ -92,8 +113,19 @@ bool fill() {
         }
         at = 0;
         end = static_cast<std::size_t>(n);
+        // Noted whole, before a Ctrl-Z cuts it: the Enter that handed the read over has
+        // moved the cursor, and the rest of a line that filled the buffer is still there.
         line_open = end == sizeof buffer && buffer[end - 1] != '\n';
         typed(end, buffer[end - 1], line_open);
+#if defined(_WIN32)
+        const void* stop = terminal(0) ? std::memchr(buffer, '\x1a', end) : nullptr;
+        if (stop != nullptr) {
+            ended = true;
+            end = static_cast<std::size_t>(static_cast<const char*>(stop) - buffer);
+            if (end == 0)
+                return false;
+        }
+#endif
         return true;
     }
 }
@@ -214,10 +246,10 @@ bool answer_text(const char* what, char* out) {
     return false;
 }
 
+#if !defined(_WIN32)
 // Reads byte by byte, so that nothing beyond the line's end is taken, and only while a
 // byte is there: it never waits for what the user has not typed.
 void drop_rest_of_line(int fd) {
-#if !defined(_WIN32)
     for (;;) {
         pollfd ready{fd, POLLIN, 0};
         if (poll(&ready, 1, 0) != 1 || (ready.revents & POLLIN) == 0)
@@ -229,10 +261,37 @@ void drop_rest_of_line(int fd) {
         if (n != 1 || byte == '\n')
             return;
     }
-#else
-    (void)fd;
-#endif
 }
+
+namespace {
+
+// Whether `fd`, a terminal, hands over typed input a line at a time.
+bool line_mode(int fd) {
+    termios mode;
+    return tcgetattr(fd, &mode) == 0 && (mode.c_lflag & ICANON) != 0;
+}
+
+}  // namespace
+#else
+// A console in line mode has the rest of an entered line already, and a read hands over
+// at most what is left of that line: these reads never wait, and never take a line typed
+// after it.
+void drop_rest_of_line(int fd) {
+    char rest[4096];
+    int n;
+    while ((n = read_some(fd, rest, sizeof rest)) > 0 && rest[n - 1] != '\n') {
+    }
+}
+
+namespace {
+
+bool line_mode(int fd) {
+    DWORD mode = 0;
+    return GetConsoleMode(handle(fd), &mode) != 0 && (mode & ENABLE_LINE_INPUT) != 0;
+}
+
+}  // namespace
+#endif
 
 void give_back() {
     // What the program did not take stays for the next reader of a regular file. A pipe
@@ -243,12 +302,12 @@ void give_back() {
 #else
     if (end > at)
         lseek(0, -static_cast<off_t>(end - at), SEEK_CUR);
-    // On a terminal in line mode, the rest of the last line typed is the program's too:
-    // none of it may reach the shell as a command. Lines typed ahead beyond it stay.
-    termios mode;
-    if (line_open && terminal(0) && tcgetattr(0, &mode) == 0 && (mode.c_lflag & ICANON) != 0)
-        drop_rest_of_line(0);
 #endif
+    // On a terminal or console in line mode, the rest of the last line typed is the
+    // program's too: none of it may reach the shell as a command. Lines typed ahead beyond
+    // it stay.
+    if (line_open && terminal(0) && line_mode(0))
+        drop_rest_of_line(0);
     at = end;
     line_open = false;
 }

@@ -104,6 +104,34 @@ std::string search_path() {
     return standard;
 }
 
+// The console table, whose dialogues tests/console_screens.sh plays at a console.
+const char* const console_table = SOURCE_DIR "/tests/console_screens.txt";
+
+// Whether a screen of the console table, shared or for Windows, shows the terminal
+// example: the example's lines, then the shell's prompt with the cursor.
+bool on_the_console_table(const std::vector<Line>& example) {
+    std::vector<std::string> wanted;
+    for (const Line& line : example)
+        wanted.push_back(line.text);
+    wanted.push_back("$ \u2588");
+    std::ifstream in(console_table);
+    std::string line;
+    std::vector<std::string> rows;
+    bool in_rows = false;
+    auto shows = [&] { return in_rows && rows == wanted; };
+    while (std::getline(in, line)) {
+        if (line.rfind("    ", 0) == 0 && in_rows) {
+            rows.push_back(line.substr(4));
+            continue;
+        }
+        if (shows())
+            return true;
+        in_rows = line == "screen" || line == "windows: screen";
+        rows.clear();
+    }
+    return shows();
+}
+
 class ManualPage : public testing::TestWithParam<Page> {};
 
 TEST_P(ManualPage, ExamplesRunAsShown) {
@@ -128,6 +156,12 @@ TEST_P(ManualPage, ExamplesRunAsShown) {
                 shown += example[i].text + "\r\n";
                 if (!example[i].bold.empty())
                     steps.push_back({example[i].before_bold, example[i].bold + "\n"});
+            }
+            if (harness::windows_programs()) {
+                // Shown at wine's console by the console table, which CI plays for them.
+                EXPECT_TRUE(on_the_console_table(example))
+                    << "no dialogue of " << console_table << " shows this example";
+                continue;
             }
             if (!harness::terminal_screens().empty()) {
                 ++skipped;

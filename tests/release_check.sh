@@ -11,7 +11,8 @@
 # - the static build, unpacked into an otherwise empty root, gives README's dialogue
 #   there, and the suite runs against its programs;
 # - the Windows zip holds its programs, which load no DLL beyond Windows' own and run
-#   under wine, and its text files with CR LF line ends; the suite runs against them;
+#   under wine, and its text files with CR LF line ends; the suite runs against them, and
+#   the console table (tests/console_screens.sh) at wine's console;
 # - the source tarball, unpacked outside any git checkout, builds with README's steps and
 #   passes its tests, offline; unpacked inside another checkout, it takes its times from
 #   the commit it was made of, not from that checkout;
@@ -214,6 +215,10 @@ wine_setup "$work/wine" "$work/zip/$folder/${programs[0]}.exe"
 areas_dialogue "Windows zip, under wine" "$(wine_loader)" "$work/zip/$folder/vornask-areas.exe"
 suite "$target" "$work/zip/$folder" "$builds/$target"
 wine_end
+# The console table at wine's console, started from cmd, in a Windows of its own.
+start=$SECONDS
+bash tests/console_screens.sh windows "$work/zip/$folder"
+echo "($((SECONDS - start)) s)"
 unset WINEPREFIX WINEDEBUG WINEPATH
 
 echo "-- the source tarball"

@@ -1,0 +1,304 @@
+#!/usr/bin/env bash
+# Plays each dialogue of tests/console_screens.txt in a tmux pane, as a user at a console
+# meets the programs, and compares the screen that tmux renders, cursor included:
+# - linux: the programs in PROGRAMS started from sh on a terminal;
+# - windows: the Windows programs in PROGRAMS (vornask-*.exe) started from cmd at wine's
+#   console, in a WINEPREFIX made once for the run, with the pane's ISIG off, so that
+#   Ctrl-C and Ctrl-Z reach the console as keys, as at a Windows console.
+# Prints a line for each case and fails where any case's screen differs.
+#
+#   console_screens.sh linux|windows PROGRAMS [CASE...]
+#
+# Each case starts a shell of its own in a pane of 1000 columns and 100 rows, so that the
+# longest dialogue fits on one screen; a cmd that does not come up is started again.
+set -euo pipefail
+if [ $# -lt 2 ] || { [ "$1" != linux ] && [ "$1" != windows ]; }; then
+  echo "usage: $0 linux|windows PROGRAMS [CASE...]" >&2
+  exit 2
+fi
+platform=$1
+programs=$(cd "$2" && pwd)
+shift 2
+only=("$@")
+root=$(cd "$(dirname "$0")/.." && pwd)
+table=$root/tests/console_screens.txt
+. "$root/tests/targets.sh"
+wine=$(wine_loader)
+export LC_ALL=C.UTF-8
+unset TMUX  # a server of its own, even when run inside tmux
+width=1000 height=100
+limit=20       # seconds that a prompt or the end of a dialogue may take
+cursor='█'     # where the table's last row shows the cursor
+
+command -v tmux >/dev/null || {
+  echo "$0: tmux is not installed" >&2
+  exit 77
+}
+work=$(mktemp -d)
+# A tmux server for each start of a shell, so that none meets one that is going away; its
+# socket is in the run's own folder, which goes with it.
+starts=0 socket=$work/tmux-0
+cleanup() {
+  tmux -S "$socket" kill-server 2>/dev/null || true
+  if [ "$platform" = windows ]; then
+    wine_end
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+tm() { tmux -S "$socket" -f /dev/null "$@"; }
+
+if [ "$platform" = windows ]; then
+  # A Windows of its own, made once, that finds no DLL but its own and says nothing of
+  # itself; its server stays up for the whole run. The programs are in C:\vornask.
+  [ -f "$programs/vornask-areas.exe" ] || {
+    echo "$0: $programs holds no Windows programs" >&2
+    exit 2
+  }
+  wine_setup "$work/wine" cmd
+  mkdir -p "$WINEPREFIX/drive_c/vornask"
+  cp "$programs"/vornask-*.exe "$WINEPREFIX/drive_c/vornask/"
+  folder=$WINEPREFIX/drive_c/vornask
+  shell="stty -isig; exec env WINEPREFIX='$WINEPREFIX' WINEDEBUG=-all LANG=C.UTF-8 $wine cmd"
+  prompt='C:\vornask>'
+else
+  folder=$work
+  shell="exec env -i PATH='$programs:/usr/bin:/bin' HOME='$work' PS1='\$ ' LANG=C.UTF-8 TERM=screen /bin/sh"
+  prompt='$ '
+fi
+
+# The table's text as it is typed and shown: {TEXT*N} is TEXT N times.
+expand() {
+  local text=$1 out= part count
+  while [[ $text =~ ^([^{]*)\{([^*}]*)\*([0-9]+)\}(.*)$ ]]; do
+    out+=${BASH_REMATCH[1]}
+    part=${BASH_REMATCH[2]} count=${BASH_REMATCH[3]} text=${BASH_REMATCH[4]}
+    while ((count-- > 0)); do out+=$part; done
+  done
+  printf '%s' "$out$text"
+}
+
+# The pane's cursor as "x y", and the number of rows above the screen.
+cursor_at() { tm display -p -t s '#{cursor_x} #{cursor_y}'; }
+history_rows() { tm display -p -t s '#{history_size}'; }
+# The text left of the cursor on its row, blanks included.
+before_cursor() {
+  local x y row
+  read -r x y < <(cursor_at)
+  row=$(tm capture-pane -p -N -t s -S "$y" -E "$y")
+  # A cell that was never written (conhost moves the cursor past a prompt's blank) is
+  # a blank too.
+  while ((${#row} < x)); do row+=' '; done
+  printf '%s' "${row:0:x}"
+}
+snapshot() { tm capture-pane -p -t s; cursor_at; }
+
+# Waits until the text left of the cursor ends with `text` (or, with `is`, is `text`), on
+# a screen other than `before` where that is given; false after the time limit, or where
+# the shell has ended.
+wait_for() {
+  local how=$1 text=$2 before=${3-} start=$SECONDS got
+  while :; do
+    got=$(before_cursor)
+    if { [ "$got" = "$text" ] || { [ "$how" = ends ] && [[ $got == *"$text" ]]; }; } &&
+      { [ -z "$before" ] || [ "$(snapshot)" != "$before" ]; }; then
+      return 0
+    fi
+    if ((SECONDS - start > limit)) || [ "$(tm display -p -t s '#{pane_dead}' 2>&1)" != 0 ]; then
+      return 1
+    fi
+    sleep 0.05
+  done
+}
+
+# Types KEYS: quoted text as it is, in pieces that send-keys takes, and key names.
+type_keys() {
+  local keys=$1 text
+  while [ -n "$keys" ]; do
+    if [[ $keys =~ ^\ *\"([^\"]*)\"(.*)$ ]]; then
+      text=$(expand "${BASH_REMATCH[1]}")
+      keys=${BASH_REMATCH[2]}
+      while [ -n "$text" ]; do
+        tm send-keys -t s -l -- "${text:0:8000}"
+        text=${text:8000}
+      done
+    elif [[ $keys =~ ^\ *(Enter|C-c|C-d|C-z)(.*)$ ]]; then
+      tm send-keys -t s "${BASH_REMATCH[1]}"
+      keys=${BASH_REMATCH[2]}
+    elif [[ $keys =~ ^\ *$ ]]; then
+      keys=
+    else
+      echo "$0: keys not understood: $keys" >&2
+      exit 2
+    fi
+  done
+}
+
+# Starts the shell in a new pane and waits for its prompt; cmd under wine now and then
+# ends as it starts, and is started again then.
+start_shell() {
+  local try
+  for try in 1 2 3; do
+    tm kill-server 2>/dev/null || true
+    starts=$((starts + 1)) socket=$work/tmux-$starts
+    tm new-session -d -s s -x "$width" -y "$height" -c "$folder" "$shell" \; \
+      set -g remain-on-exit on
+    if wait_for is "$prompt"; then
+      return 0
+    fi
+  done
+  echo "$0: the shell did not start: $(snapshot)" >&2
+  return 1
+}
+
+# The expected rows for this platform, from the table's rows: a row "$ TEXT" is the
+# shell's prompt with TEXT typed at it; cmd writes an empty line before each prompt but
+# the first.
+expected_rows() {
+  local row first=1
+  while IFS= read -r row; do
+    if [[ $row == '$ '* ]]; then
+      [ "$platform" = windows ] && [ $first = 0 ] && echo
+      row=$prompt${row:2}
+    fi
+    first=0
+    expand "$row"
+    echo
+  done
+}
+
+# Wraps each row at the pane's width, as the terminal shows it.
+wrapped() {
+  local row
+  while IFS= read -r row; do
+    while ((${#row} > width)); do
+      printf '%s\n' "${row:0:width}"
+      row=${row:width}
+    done
+    printf '%s\n' "$row"
+  done | sed 's/ *$//'
+}
+
+# Plays the case of $work/steps and $work/rows; its screen goes to $work/got, or where it
+# goes wrong, why to $work/why.
+play() {
+  local first kind text keys start before x y waited
+  first=$(head -n 1 "$work/rows")
+  start_shell || return 1
+  read -r x y < <(cursor_at)
+  start=$(($(history_rows) + y))
+  before=$(snapshot)
+  type_keys "\"${first#\$ }\" Enter"
+  while IFS=$'\x1f' read -r kind text keys; do
+    if [ "$kind" = at ] && ! wait_for ends "$text" "$before"; then
+      echo "the screen never showed \"$text\" before the cursor:" >"$work/why"
+      return 1
+    fi
+    before=$(snapshot)
+    type_keys "$keys"
+  done <"$work/steps"
+  # The dialogue is over once the shell's prompt is back; exit typed there shows where
+  # the cursor stood, and the pane, once dead, holds the whole screen.
+  if ! wait_for is "$prompt" "$before"; then
+    echo "the shell's prompt did not come back:" >"$work/why"
+    return 1
+  fi
+  type_keys '"exit" Enter'
+  waited=$SECONDS
+  while [ "$(tm display -p -t s '#{pane_dead}' 2>&1)" = 0 ]; do
+    if ((SECONDS - waited > limit)); then
+      echo "the shell did not end:" >"$work/why"
+      return 1
+    fi
+    sleep 0.05
+  done
+  tm capture-pane -p -t s -S $((start - $(history_rows))) | grep -v '^Pane is dead' |
+    sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' >"$work/got"
+}
+
+passed=0 failed=0 skipped=0
+# Reads the table into cases: per case its steps (kind, prompt, keys) and the rows for
+# this platform; then plays each.
+run_case() {
+  local name=$1
+  if [ ! -s "$work/rows" ]; then
+    echo "$0: case $name has no screen for $platform" >&2
+    exit 2
+  fi
+  expected_rows <"$work/rows" | wrapped >"$work/expected"
+  # The last row ends in the cursor, where exit was typed.
+  sed -i "\$s/$cursor\$/exit/" "$work/expected"
+  : >"$work/why"
+  if play && cmp -s "$work/expected" "$work/got"; then
+    passed=$((passed + 1))
+    echo "ok      $name"
+  else
+    failed=$((failed + 1))
+    echo "FAILED  $name"
+    # Where the dialogue stopped and the screen then (rows cut at 200 columns), or how
+    # its screen differs.
+    if [ -s "$work/why" ]; then
+      sed 's/^/        /' "$work/why"
+      tm capture-pane -p -t s | cut -c1-200 | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' |
+        sed 's/^/        | /'
+    else
+      echo "        the screen (< expected, > shown):"
+      diff <(cut -c1-200 "$work/expected") <(cut -c1-200 "$work/got") | sed 's/^/        /' || true
+    fi
+  fi
+}
+
+name= in_rows=0 wanted=0 own=0
+: >"$work/steps"
+: >"$work/rows"
+finish_case() {
+  if [ -n "$name" ] && ((${#only[@]})) && ! printf '%s\n' "${only[@]}" | grep -qxF "$name"; then
+    name=
+  fi
+  if [ -n "$name" ] && [ "$wanted" = 1 ]; then
+    sed -i -e :a -e '/^\n*$/{$d;N;ba' -e '}' "$work/rows"
+    run_case "$name"
+  elif [ -n "$name" ]; then
+    skipped=$((skipped + 1))
+  fi
+  : >"$work/steps"
+  : >"$work/rows"
+}
+while IFS= read -r line || [ -n "$line" ]; do
+  if [ "$in_rows" != 0 ] && { [ -z "$line" ] || [[ $line == '    '* ]]; }; then
+    [ "$in_rows" = 1 ] && printf '%s\n' "${line#    }" >>"$work/rows"
+    continue
+  fi
+  in_rows=0
+  [[ $line == '#'* || -z $line ]] && continue
+  mine=1 prefixed=0
+  if [[ $line =~ ^(linux|windows):\ (.*)$ ]]; then
+    prefixed=1
+    [ "${BASH_REMATCH[1]}" = "$platform" ] || mine=0
+    line=${BASH_REMATCH[2]}
+  fi
+  if [[ $line =~ ^case\ ([a-z0-9_]+)(\ (linux|windows))?$ ]]; then
+    next=${BASH_REMATCH[1]} where=${BASH_REMATCH[3]}
+    finish_case
+    name=$next wanted=1 own=0
+    [ -z "$where" ] || [ "$where" = "$platform" ] || wanted=0
+  elif [[ $line =~ ^at\ \"([^\"]*)\"\ type\ (.*)$ ]]; then
+    [ $mine = 1 ] && printf 'at\x1f%s\x1f%s\n' "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}" >>"$work/steps"
+  elif [[ $line =~ ^type\ (.*)$ ]]; then
+    [ $mine = 1 ] && printf 'now\x1f\x1f%s\n' "${BASH_REMATCH[1]}" >>"$work/steps"
+  elif [ "$line" = screen ]; then
+    # A platform's own screen stands in for the shared one, before or after it.
+    in_rows=2
+    if [ $mine = 1 ] && { [ "$own" = 0 ] || [ "$prefixed" = 1 ]; }; then
+      in_rows=1 own=$prefixed
+      : >"$work/rows"
+    fi
+  else
+    echo "$0: a line of $table not understood: $line" >&2
+    exit 2
+  fi
+done <"$table"
+finish_case
+
+echo "$platform console: $passed passed, $failed failed, $skipped not for $platform"
+[ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
