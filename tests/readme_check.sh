@@ -164,6 +164,9 @@ for block in "$root"/readme/*.sh; do
   if grep -q 'uninstall.cmake' "$block"; then
     left=$(as_user 'find ~/.local -path "*vornask*"')
     [ -z "$left" ] || { echo "left after the uninstall: $left"; exit 1; }
+  elif grep -q 'changelog\.gz' "$block"; then
+    as_user 'cd; . ./.profile; test "$(command -v vornask-areas)" = ~/.local/bin/vornask-areas
+      gzip -dc ~/.local/share/doc/vornask/changelog.gz | head -n 1 | grep -q "^vornask ([0-9.]*)"'
   elif grep -q '^apt-get remove .*vornask' "$block"; then
     as_root '! test -e /usr/bin/vornask-areas && ! dpkg-query -W vornask 2>/dev/null'
   elif grep -q '^apt-get install .*vornask_' "$block"; then
