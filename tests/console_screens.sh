@@ -23,7 +23,6 @@ only=("$@")
 root=$(cd "$(dirname "$0")/.." && pwd)
 table=$root/tests/console_screens.txt
 . "$root/tests/targets.sh"
-wine=$(wine_loader)
 export LC_ALL=C.UTF-8
 unset TMUX  # a server of its own, even when run inside tmux
 width=1000 height=100
@@ -54,6 +53,10 @@ if [ "$platform" = windows ]; then
   [ -f "$programs/vornask-areas.exe" ] || {
     echo "$0: $programs holds no Windows programs" >&2
     exit 2
+  }
+  wine=$(wine_loader) || {
+    echo "$0: wine is not installed" >&2
+    exit 77
   }
   wine_setup "$work/wine" cmd
   mkdir -p "$WINEPREFIX/drive_c/vornask"
