@@ -56,7 +56,7 @@ if [ "$platform" = windows ]; then
   }
   wine=$(wine_loader) || {
     echo "$0: wine is not installed" >&2
-    exit 77
+    exit 2
   }
   wine_setup "$work/wine" cmd
   mkdir -p "$WINEPREFIX/drive_c/vornask"
