@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Follows README on a fresh machine: bootstraps a minimal Debian root, clones this project
 # into it, and runs the command blocks of README (those fenced as ```sh) there in order,
-# as a new user would: their apt-get lines as root, the others as an ordinary user in a
-# shell of their own, each part in the folder where the last one ended. Between the
+# as new users would: their apt-get lines as root, the others as an ordinary user whose
+# home has nothing but what useradd puts there (no ~/.local), in a shell of their own,
+# each part in the folder where that user's last one ended. The blocks of README's
+# section on a release run as a second such user, who has built nothing. Between the
 # blocks it checks what README says they do: the uninstall leaves nothing of vornask in
 # ~/.local, a package puts working programs in /usr/bin and removing it takes them away,
-# the static build runs where it was unpacked. A failing block fails the check.
+# the static build runs where it was unpacked and by its name once copied, and its
+# removal leaves nothing of it, the source tarball unpacks with the file that gives its
+# packages' time. A failing block fails the check.
 #
 # Usage: bash tests/readme_check.sh [RELEASE_DIR]. The blocks of a release run against
 # the files of RELEASE_DIR (made by packaging/release.sh): SHA256SUMS and those the blocks
 # name, copied into a folder of the root that stands for README's <release folder>.
-# Without RELEASE_DIR those blocks are left out, and it says so, as it says which blocks
-# of a release README fences as text, for machines it cannot run here.
+# Without RELEASE_DIR the blocks of that section are left out, and it says so, as it says
+# which blocks of a release README fences as text, for machines it cannot run here.
 # It needs root (to bootstrap and enter the root, in a mount namespace of its own, with
 # fresh /proc and /dev/pts mounts and nothing of the host's /dev), debootstrap and the
 # network; where it cannot run, it says why and exits with status 77.
@@ -70,36 +74,39 @@ rm -f "$root.log"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 ln -sf pts/ptmx "$root/dev/ptmx"
 git clone -q "$repo" "$root/srv/vornask"
-# README's command blocks, each as one file, in order; the blocks of a release only where
-# there is one.
+# README's command blocks, each as one file, in order: NN.sh, or NN.release.sh in the
+# section on a release, whose blocks run only where there is one.
+section='### A release'
+grep -qx "$section" "$repo/README.md" || { echo "README has no section \"$section\"" >&2; exit 1; }
 mkdir "$root/readme"
-awk -v dir="$root/readme" '
-  /^```sh[ \t]*$/ { n++; file = sprintf("%s/%02d.sh", dir, n); inside = 1; next }
+awk -v dir="$root/readme" -v section="$section" '
+  /^##/ { in_release = $0 == section }
+  /^```sh[ \t]*$/ {
+    n++
+    file = sprintf("%s/%02d%s.sh", dir, n, in_release ? ".release" : "")
+    inside = 1
+    next
+  }
   /^```/ { inside = 0; next }
   inside { print > file }' "$repo/README.md"
 for block in "$root"/readme/*.sh; do
-  if [ -z "$release" ] && grep -q '<release folder>' "$block"; then
+  if [ -z "$release" ] && [[ $block == *.release.sh ]]; then
     echo "== README block $(basename "$block" .sh) not run: it needs a release (RELEASE_DIR)"
     sed 's/^/   /' "$block"
     rm "$block"
   fi
 done
 sed -i 's|<repository URL>|/srv/vornask|g; s|<release folder>|/srv/release|g' "$root"/readme/*.sh
-# A user's release folder: SHA256SUMS and the files that the blocks name.
+# A user's release folder: SHA256SUMS and the files of the release.
 if [ -n "$release" ]; then
   mkdir "$root/srv/release"
-  for file in "$release"/*; do
-    name=$(basename "$file")
-    if [ "$name" = SHA256SUMS ] || grep -qF "$name" "$root"/readme/*.sh; then
-      cp "$file" "$root/srv/release/"
-    fi
-  done
+  cp "$release"/* "$root/srv/release/"
   chmod -R a+rX "$root/srv/release"
 fi
 # The commands of a release for other machines, which README fences as text.
 awk '
-  /^## / { section = $0 }
-  /^```text[ \t]*$/ && section == "## Install a release" {
+  /^##/ { section = $0 }
+  /^```text[ \t]*$/ && section == "### A release" {
     print "== README block not run here (fenced as text, for another machine):"
     inside = 1
     next
@@ -118,16 +125,27 @@ as_root() {
   chroot "$root" env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     DEBIAN_FRONTEND=noninteractive LANG=C.UTF-8 sh -ec "$1"
 }
+# As the user $user, in a login's environment but without reading ~/.profile, which a
+# block reads where README says so.
 as_user() {
-  chroot --userspec=newcomer:newcomer "$root" env -i HOME=/home/newcomer USER=newcomer \
-    LOGNAME=newcomer SHELL=/bin/bash PATH=/usr/local/bin:/usr/bin:/bin:/usr/games \
+  chroot --userspec="$user:$user" "$root" env -i HOME="/home/$user" USER="$user" \
+    LOGNAME="$user" SHELL=/bin/bash PATH=/usr/local/bin:/usr/bin:/bin:/usr/games \
     LANG=C.UTF-8 bash -ec "$1"
 }
-as_root 'useradd --create-home --shell /bin/bash newcomer && chown -R newcomer: /srv/vornask'
-echo /home/newcomer >"$root/tmp/readme-cwd"
-chmod 666 "$root/tmp/readme-cwd"
+# The user who builds from the clone, and the one who installs a release.
+for user in newcomer reader; do
+  as_root "useradd --create-home --shell /bin/bash $user"
+  as_user 'test ! -e ~/.local'
+  echo "/home/$user" >"$root/tmp/readme-cwd-$user"
+  chown "$(stat -c %u:%g "$root/home/$user")" "$root/tmp/readme-cwd-$user"
+done
+as_root 'chown -R newcomer: /srv/vornask'
+dialogue='The area of the circle is 78.539750'
 for block in "$root"/readme/*.sh; do
-  echo "== README block $(basename "$block" .sh):"
+  user=newcomer
+  case $block in *.release.sh) user=reader ;; esac
+  cwd=/tmp/readme-cwd-$user
+  echo "== README block $(basename "$block" .sh) (as $user):"
   sed 's/^/   /' "$block"
   # The block in parts: each run of apt-get lines, and each run of other lines.
   awk -v stem="$block" '
@@ -137,21 +155,32 @@ for block in "$root"/readme/*.sh; do
   for part in "$block".*; do
     name=/readme/$(basename "$part")
     case $part in
-      *.root) as_root "cd \"\$(cat /tmp/readme-cwd)\"; . $name" </dev/null ;;
+      *.root) as_root "cd \"\$(cat $cwd)\"; . $name" </dev/null ;;
       # The answers for a program that a block starts.
-      *) printf '3 4 10\n' | as_user "cd \"\$(cat /tmp/readme-cwd)\"; . $name; pwd >/tmp/readme-cwd" ;;
+      *) printf '3 4 10\n' | as_user "cd \"\$(cat $cwd)\"; . $name; pwd >$cwd" ;;
     esac
   done
   # What README says the block does.
   if grep -q 'uninstall.cmake' "$block"; then
     left=$(as_user 'find ~/.local -path "*vornask*"')
     [ -z "$left" ] || { echo "left after the uninstall: $left"; exit 1; }
-  elif grep -q '^apt-get install .*vornask_' "$block"; then
-    as_root 'test "$(printf "3 4 10" | /usr/bin/vornask-areas | tail -n 1)" = "Enter the diameter of a circle: The area of the circle is 78.539750"; man -w vornask-areas'
+  elif grep -q 'changelog\.gz' "$block"; then
+    as_user 'cd; . ./.profile; test "$(command -v vornask-areas)" = ~/.local/bin/vornask-areas
+      gzip -dc ~/.local/share/doc/vornask/changelog.gz | head -n 1 | grep -q "^vornask ([0-9.]*)"'
   elif grep -q '^apt-get remove .*vornask' "$block"; then
-    as_root '! test -e /usr/bin/vornask-areas'
+    as_root '! test -e /usr/bin/vornask-areas && ! dpkg-query -W vornask 2>/dev/null'
+  elif grep -q '^apt-get install .*vornask_' "$block"; then
+    as_root "printf '3 4 10' | /usr/bin/vornask-areas | tail -n 1 | grep -qxF 'Enter the diameter of a circle: $dialogue'; man -w vornask-areas"
   elif grep -q '^tar .*-linux-x86_64\.tar\.gz' "$block"; then
-    as_user 'test "$(printf "3 4 10" | ~/vornask-*-linux-x86_64/bin/vornask-areas | tail -n 1)" = "Enter the diameter of a circle: The area of the circle is 78.539750"; man -l ~/vornask-*-linux-x86_64/share/man/man1/vornask-areas.1.gz >/dev/null'
+    as_user "printf '3 4 10' | ~/vornask-*-linux-x86_64/bin/vornask-areas | tail -n 1 | grep -qxF 'Enter the diameter of a circle: $dialogue'; man -l ~/vornask-*-linux-x86_64/share/man/man1/vornask-areas.1.gz >/dev/null"
+  elif grep -q '^cp .*-linux-x86_64/bin' "$block"; then
+    # By its name, in a new login's shell.
+    as_user "cd; . ./.profile; printf '3 4 10' | vornask-areas | tail -n 1 | grep -qxF 'Enter the diameter of a circle: $dialogue'; test \"\$(command -v vornask-areas)\" = ~/.local/bin/vornask-areas; man -w vornask-areas"
+  elif grep -q '^rm .*-linux-x86_64' "$block"; then
+    left=$(as_user 'find ~ -path "*vornask*"')
+    [ -z "$left" ] || { echo "left after removing the static build: $left"; exit 1; }
+  elif grep -q '^tar .*vornask-[0-9.]*\.tar\.gz' "$block"; then
+    as_user 'test "$(cat "$(cat '"$cwd"')/packaging/source-date")" -gt 0 && test -f "$(cat '"$cwd"')/CMakeLists.txt"'
   fi
 done
 EOF
