@@ -200,7 +200,7 @@ vornask_link_flag(LINKER:--as-needed)
 #   __aeabi_unwind_cpp_pr0 and pr1), which only libgcc_s.so.1 supplies;
 # - the programs link GCC's helper routines statically (-static-libgcc), so that armel's
 #   floating point in software (__aeabi_dmul and the others) is inside them too.
-# So no program loads libgcc_s on any target (tests/c_library_only.sh), and a package
+# So no program loads libgcc_s on any target (tests/targets/c_library_only.sh), and a package
 # depends on libc6 alone. Sanitized builds keep their runtimes' own linking. Without
 # exceptions, too, Clang's fortified vsnprintf in the console's failures needs no landing
 # pad that calls std::terminate from the C++ runtime. The library links

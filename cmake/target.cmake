@@ -27,7 +27,7 @@ endfunction()
 # the loader and the C library from there (-L /), as the target's packages run; otherwise
 # from the cross toolchain's folder, with the libraries' search starting in that folder's
 # /lib, so that the loader never reaches past it (through the host's /etc/ld.so.cache) to
-# a C library of another glibc. tests/one_glibc.sh checks that they are of one glibc.
+# a C library of another glibc. tests/targets/one_glibc.sh checks that they are of one glibc.
 get_filename_component(vornask_toolchain "${CMAKE_PARENT_LIST_FILE}" NAME_WE)
 if(CMAKE_PARENT_LIST_FILE MATCHES "/toolchains/[^/]*\\.cmake$")
   set(VORNASK_TARGET ${vornask_toolchain})

@@ -47,7 +47,7 @@ fi
 [ "$(dpkg --print-architecture 2>/dev/null)" = amd64 ] ||
   fail "a release is built on Debian (or a derivative) for amd64"
 
-. "$repo/tests/targets.sh"
+. "$repo/tests/targets/targets.sh"
 host=$(dpkg --print-architecture)
 mapfile -t released < <(targets release=deb; targets release=tar; targets release=zip)
 native=

@@ -1,7 +1,7 @@
 # Shell functions over cmake/targets.txt, the table of targets, for the scripts that build,
-# run and release them (sourced: . tests/targets.sh). Bash.
+# run and release them (sourced: . tests/targets/targets.sh). Bash.
 
-vornask_targets_table=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/cmake/targets.txt
+vornask_targets_table=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/cmake/targets.txt
 
 # The targets, in the table's order; with a word, those whose `proved` column holds it
 # (unit, answers, suite), or with release=KIND those the release holds so (deb, tar, zip).

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Plays each dialogue of tests/console_screens.txt in a tmux pane, as a user at a console
+# Plays each dialogue of tests/programs/console_screens.txt in a tmux pane, as a user at a console
 # meets the programs, and compares the screen that tmux renders, cursor included:
 # - linux: the programs in PROGRAMS started from sh on a terminal;
 # - windows: the Windows programs in PROGRAMS (vornask-*.exe) started from cmd at wine's
@@ -20,9 +20,9 @@ platform=$1
 programs=$(cd "$2" && pwd)
 shift 2
 only=("$@")
-root=$(cd "$(dirname "$0")/.." && pwd)
-table=$root/tests/console_screens.txt
-. "$root/tests/targets.sh"
+root=$(cd "$(dirname "$0")/../.." && pwd)
+table=$root/tests/programs/console_screens.txt
+. "$root/tests/targets/targets.sh"
 export LC_ALL=C.UTF-8
 unset TMUX  # a server of its own, even when run inside tmux
 width=1000 height=100

@@ -1,7 +1,7 @@
 # Every time in the Debian package of the build in BUILD, read from the package itself (the
 # headers of its ar members, and every entry of control.tar and data.tar): with
 # SOURCE_DATE_EPOCH unset, CONFIGURED_EPOCH, the time the configure step found for the
-# source (by cmake/source-date.cmake, whose rule tests/source_date_check.sh tries: the
+# source (by cmake/source-date.cmake, whose rule tests/install/source_date_check.sh tries: the
 # commit's time in a work tree, packaging/source-date in a source tarball); with it set,
 # its value. Each package is written into a folder of its own.
 set(work ${BUILD}/tests/package-times)

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "harness.h"
+#include "pick.h"
+#include "texts.h"
 
 namespace {
 
@@ -22,11 +24,6 @@ struct Program {
     std::string name;
     bool numbers;  // reads numbers, or else bytes
 };
-
-template <typename T, size_t N>
-const T& pick(std::mt19937& rng, const T (&from)[N]) {
-    return from[rng() % N];
-}
 
 // One piece of typing, which a read takes whole: answers and blanks, ending in Enter or
 // in Ctrl-D, never an empty line (an empty line typed before a message would be the
@@ -102,20 +99,19 @@ int main(int argc, char** argv) {
     }
     const Program programs[] = {
         {harness::program(VORNASK_CYCLIC),
-         {"Enter 5 characters: "},
-         {"After cyclic exchange:"},
-         "vornask-cyclic",
+         {texts::cyclic::prompt},
+         {texts::cyclic::result_start},
+         texts::cyclic::name,
          false},
         {harness::program(VORNASK_AREAS),
-         {"Enter the length of the rectangle: ", "Enter the width of the rectangle: ",
-          "Enter the diameter of a circle: "},
-         {"The area of the rectangle is ", "The area of the circle is "},
-         "vornask-areas",
+         {texts::areas::length, texts::areas::width, texts::areas::diameter},
+         {texts::areas::rectangle_start, texts::areas::circle_start},
+         texts::areas::name,
          true},
         {harness::program(VORNASK_QUADRATIC),
-         {"Enter the value of 'a': ", "Enter the value of 'b': ", "Enter the value of 'c': "},
-         {"First solution: ", "Second solution: "},
-         "vornask-quadratic",
+         {texts::quadratic::a, texts::quadratic::b, texts::quadratic::c},
+         {texts::quadratic::first_start, texts::quadratic::second_start},
+         texts::quadratic::name,
          true},
     };
     long faults = 0, timed_out = 0;

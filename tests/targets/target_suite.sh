@@ -2,11 +2,11 @@
 # Runs the native build's tests that start programs (the label "programs": cyclic, areas,
 # quadratic, conversation, examples, robustness and reading) against another target's
 # programs, through the runner that starts them here (cmake/targets.txt, through
-# tests/targets.sh): qemu-user for the Linux machines, the wine64 loader for Windows,
+# tests/targets/targets.sh): qemu-user for the Linux machines, the wine64 loader for Windows,
 # nothing for musl. Prints
 # one line "TARGET: P passed, S skipped, F failed", then each skip reason once with its
 # count; fails on any failure, and where the skips differ from the target's lines in
-# tests/skips.txt.
+# tests/targets/skips.txt.
 #
 #   target_suite.sh TARGET PROGRAMS_FOLDER TARGET_BUILD_FOLDER
 #
@@ -17,7 +17,7 @@
 # VORNASK_NATIVE_BUILD names. VORNASK_JOBS sets ctest's parallel jobs (the processors here
 # by default). Under qemu-user the loader and the C library are this machine's libc6 of
 # that architecture where it is installed (Debian's multiarch), the cross toolchain's
-# otherwise, or those under the folder VORNASK_TARGET_ROOT names; tests/one_glibc.sh
+# otherwise, or those under the folder VORNASK_TARGET_ROOT names; tests/targets/one_glibc.sh
 # checks first that they are of one glibc.
 set -euo pipefail
 if [ $# -ne 3 ]; then
@@ -27,11 +27,11 @@ fi
 target=$1
 programs=$(cd "$2" && pwd)
 target_build=$(cd "$3" && pwd)
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 native=${VORNASK_NATIVE_BUILD:-$root/build}
-skips=$root/tests/skips.txt
+skips=$root/tests/targets/skips.txt
 
-. "$root/tests/targets.sh"
+. "$root/tests/targets/targets.sh"
 runner=$(target_runner "$target") || exit 2
 if [ ! -f "$native/CTestTestfile.cmake" ]; then
   echo "$0: $native is not a native build with its tests" >&2
@@ -48,14 +48,14 @@ trap cleanup EXIT
 export VORNASK_PROGRAMS=$programs VORNASK_RUNNER=$runner
 unset VORNASK_PRELOAD
 # The target's own line-buffering library, where its build made one: without it the
-# line-buffered rows skip, saying so, and tests/skips.txt must hold them.
+# line-buffered rows skip, saying so, and tests/targets/skips.txt must hold them.
 if [ -f "$target_build/libvornask-line-buffered.so" ]; then
   export VORNASK_PRELOAD=$target_build/libvornask-line-buffered.so
 fi
 case $runner in
   qemu-*)
     # shellcheck disable=SC2086
-    bash "$root/tests/one_glibc.sh" "$programs/$(built_programs "$target_build" | head -n 1)" $runner
+    bash "$root/tests/targets/one_glibc.sh" "$programs/$(built_programs "$target_build" | head -n 1)" $runner
     ;;
   */wine*)
     # A Windows of its own for the whole suite, its server running till the end.
@@ -110,7 +110,7 @@ fi
 awk -F'\t' -v t="$target" '$1 == t { print $2 "\t" $3 }' "$skips" | sort >"$work/expected"
 awk -F'\t' '$1 == "skipped" { print $2 "\t" $3 }' "$work/tests" | sort >"$work/got"
 if ! cmp -s "$work/expected" "$work/got"; then
-  echo "the skips differ from tests/skips.txt for $target (< committed, > this run):"
+  echo "the skips differ from tests/targets/skips.txt for $target (< committed, > this run):"
   diff "$work/expected" "$work/got" || true
   status=1
 fi

@@ -11,7 +11,7 @@
 # removal leaves nothing of it, the source tarball unpacks with the file that gives its
 # packages' time. A failing block fails the check.
 #
-# Usage: bash tests/readme_check.sh [RELEASE_DIR]. The blocks of a release run against
+# Usage: bash tests/install/readme_check.sh [RELEASE_DIR]. The blocks of a release run against
 # the files of RELEASE_DIR (made by packaging/release.sh): SHA256SUMS and those the blocks
 # name, copied into a folder of the root that stands for README's <release folder>.
 # Without RELEASE_DIR the blocks of that section are left out, and it says so, as it says
@@ -20,7 +20,7 @@
 # fresh /proc and /dev/pts mounts and nothing of the host's /dev), debootstrap and the
 # network; where it cannot run, it says why and exits with status 77.
 set -euo pipefail
-repo=$(cd "$(dirname "$0")/.." && pwd)
+repo=$(cd "$(dirname "$0")/../.." && pwd)
 release=
 if [ $# -gt 0 ]; then
   release=$(cd "$1" && pwd)

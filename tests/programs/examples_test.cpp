@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "texts.h"
 
 namespace {
 
@@ -104,8 +105,8 @@ std::string search_path() {
     return standard;
 }
 
-// The console table, whose dialogues tests/console_screens.sh plays at a console.
-const char* const console_table = SOURCE_DIR "/tests/console_screens.txt";
+// The console table, whose dialogues tests/programs/console_screens.sh plays at a console.
+const char* const console_table = SOURCE_DIR "/tests/programs/console_screens.txt";
 
 // Whether a screen of the console table, shared or for Windows, shows the terminal
 // example: the example's lines, then the shell's prompt with the cursor.
@@ -187,11 +188,11 @@ TEST_P(ManualPage, ExamplesRunAsShown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ManualPage,
-                         testing::Values(Page{"vornask-cyclic", harness::program(VORNASK_CYCLIC),
+                         testing::Values(Page{texts::cyclic::name, harness::program(VORNASK_CYCLIC),
                                               SOURCE_DIR "/cyclic/vornask-cyclic.1"},
-                                         Page{"vornask-areas", harness::program(VORNASK_AREAS),
+                                         Page{texts::areas::name, harness::program(VORNASK_AREAS),
                                               SOURCE_DIR "/areas/vornask-areas.1"},
-                                         Page{"vornask-quadratic",
+                                         Page{texts::quadratic::name,
                                               harness::program(VORNASK_QUADRATIC),
                                               SOURCE_DIR "/quadratic/vornask-quadratic.1"}),
                          [](const testing::TestParamInfo<Page>& info) {

@@ -7,10 +7,8 @@
 set(work ${BUILD}/tests/package-check)
 file(REMOVE_RECURSE ${work})
 set(path ${work}/path)
-file(MAKE_DIRECTORY ${path})
-# By the shell, since names such as "[" do not keep to a CMake list.
-execute_process(COMMAND sh -c "cd \"$1\" && ln -s /usr/bin/* . && for p in /bin/*; do [ -e \"\${p##*/}\" ] || [ -L \"\${p##*/}\" ] || ln -s \"$p\" . || exit 1; done; rm -f dpkg-shlibdeps"
-  sh ${path} COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/path_without.sh ${path} dpkg-shlibdeps
+  /usr/bin /bin COMMAND_ERROR_IS_FATAL ANY)
 
 # Runs cpack with the PATH of links, under umask 077; sets `status`, `output` and
 # `packages` in the caller.

@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "harness.h"
+#include "pick.h"
+#include "rows.h"
+#include "texts.h"
 
 namespace {
 
@@ -27,12 +30,11 @@ struct Program {
                        // the result may hold line ends of its own
 };
 
-const Program cyclic{harness::program(VORNASK_CYCLIC), "vornask-cyclic",
-                     "Enter 5 characters: ", -1};
-const Program areas{harness::program(VORNASK_AREAS), "vornask-areas",
-                    "Enter the length of the rectangle: ", 2};
-const Program quadratic{harness::program(VORNASK_QUADRATIC), "vornask-quadratic",
-                        "Enter the value of 'a': ", 2};
+const Program cyclic{harness::program(VORNASK_CYCLIC), texts::cyclic::name, texts::cyclic::prompt,
+                     -1};
+const Program areas{harness::program(VORNASK_AREAS), texts::areas::name, texts::areas::length, 2};
+const Program quadratic{harness::program(VORNASK_QUADRATIC), texts::quadratic::name,
+                        texts::quadratic::a, 2};
 
 void PrintTo(const Program& p, std::ostream* os) {
     *os << p.name;
@@ -79,11 +81,6 @@ std::string random_bytes(std::mt19937& rng, size_t size) {
     return s;
 }
 
-template <typename T, size_t N>
-const T& pick(std::mt19937& rng, const T (&from)[N]) {
-    return from[rng() % N];
-}
-
 // Answers for a program that reads numbers: numbers in the forms a "%lf" read accepts,
 // tokens that are not numbers or only begin like one, every kind of white space and zero
 // bytes between them, and inputs that end after any number of answers.
@@ -112,18 +109,6 @@ std::string number_answers(std::mt19937& rng) {
     return input;
 }
 
-// The characters that a program reads from `input`: its bytes, where a Windows program
-// reads each CR LF as one line end.
-std::string characters(const std::string& input) {
-    if (!harness::windows_programs())
-        return input;
-    std::string read;
-    for (size_t i = 0; i < input.size(); ++i)
-        if (input[i] != '\r' || i + 1 == input.size() || input[i + 1] != '\n')
-            read += input[i];
-    return read;
-}
-
 TEST(Robustness, CyclicOnRandomBytes) {
     std::mt19937 rng(20261222);
     for (int i = 0; i < runs; ++i) {
@@ -131,11 +116,10 @@ TEST(Robustness, CyclicOnRandomBytes) {
         const harness::Result r = harness::run(cyclic.path, input);
         expect_sound(cyclic, r, input);
         // Here the whole output is known: the first five characters, rotated.
-        const std::string read = characters(input);
+        // The characters it reads: a Windows program reads each CR LF as one line end.
+        const std::string read = harness::folded(input);
         if (read.size() >= 5) {
-            EXPECT_EQ(r.out, cyclic.first_prompt + "After cyclic exchange:\n" + read.substr(1, 4) +
-                                 read[0] + "\n")
-                << shown(input);
+            EXPECT_EQ(r.out, texts::cyclic::rotated(read.substr(1, 4) + read[0])) << shown(input);
         } else {
             EXPECT_EQ(r.out, cyclic.first_prompt) << shown(input);
         }
@@ -189,9 +173,9 @@ void expect_read_error(const Program& p, harness::Stdin in, const std::string& r
     const harness::Result r = harness::run(p.path, "", options);
     expect_sound(p, r, "");
     EXPECT_EQ(r.out, p.first_prompt);
-    EXPECT_EQ(r.err, p.name + ": read error: " +
-                         (harness::windows_programs() && !windows.empty() ? windows : reason) +
-                         "\n");
+    EXPECT_EQ(r.err,
+              texts::read_error(
+                  p.name, harness::windows_programs() && !windows.empty() ? windows : reason));
     EXPECT_EQ(r.status, 1);
 }
 
@@ -285,7 +269,7 @@ TEST_P(OutputFaults, AreReported) {
     const harness::Result r = harness::run(p.path, input, options);
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.out, written);
-    EXPECT_EQ(r.err, p.name + ": write error: " + fault.reason + "\n");
+    EXPECT_EQ(r.err, texts::write_error(p.name, fault.reason));
     EXPECT_EQ(r.status, 1);
 }
 
@@ -313,95 +297,61 @@ INSTANTIATE_TEST_SUITE_P(
 // Long inputs: a number is read whole up to the longest word a read takes, and refused
 // past it; only five bytes are taken by the cyclic exchange, which ends normally while the
 // rest of its input is still being written.
-struct Long {
-    const char* name;
-    const Program* program;
-    std::string input;
-    std::string out;
-    std::string err;
-    int status;
-    std::string from = "";  // where not empty, the input is this shell command's output
-                            // instead, through a pipe
-};
+VORNASK_RUN_TABLE(LongInput, IsReadOrRefused)
 
-void PrintTo(const Long& l, std::ostream* os) {
-    *os << l.name;
-}
-
-class LongInput : public testing::TestWithParam<Long> {};
-
-TEST_P(LongInput, IsReadOrRefused) {
-    const Long& l = GetParam();
-    harness::Options options;
-    std::string program = l.program->path;
-    if (!l.from.empty()) {
-        program = "/bin/sh";
-        options.args = {"-c", l.from + " | \"$0\"", l.program->path};
-    }
-    const harness::Result r = harness::run(program, l.input, options);
-    expect_sound(*l.program, r, l.input);
-    EXPECT_EQ(r.out, l.out);
-    EXPECT_EQ(r.err, l.err);
-    EXPECT_EQ(r.status, l.status);
-}
+using rows::bytes;
+using rows::Run;
+using texts::areas::full;
+using texts::areas::to_the_diameter;
 
 const std::string longest(65535, '9');  // the longest number read whole: far too large,
                                         // it reads as infinite
 const std::string too_long(65536, '9');
 const std::string very_long(4 << 20, '9');
-const std::string area_prompts =
-    "Enter the length of the rectangle: Enter the width of the rectangle: ";
-std::string areas_read(const std::string& rectangle, const std::string& circle) {
-    return area_prompts + "The area of the rectangle is " + rectangle +
-           "\nEnter the diameter of a circle: The area of the circle is " + circle + "\n";
-}
-const std::string too_long_for(const std::string& what) {
-    return "vornask-areas: the answer for " + what + " is longer than 65535 bytes\n";
-}
+const std::string* const areas_path = &areas.path;
+const std::string too_long_for_the_length = texts::too_long(areas.name, "the length");
 
 INSTANTIATE_TEST_SUITE_P(
     Robustness, LongInput,
     testing::Values(
-        Long{"areas_longest_number", &areas, longest + " 2 4\n", areas_read("inf", "12.566360"), "",
-             0},
+        Run{"areas_longest_number", areas_path, bytes(longest + " 2 4\n"), full("inf", "12.566360"),
+            "", 0},
         // The longest number ends where the input ends, or at any blank: it is read whole.
-        Long{"areas_longest_number_at_the_end", &areas, "1 1 " + longest,
-             areas_read("1.000000", "inf"), "", 0},
-        Long{"areas_longest_number_then_carriage_return", &areas, "1 1 " + longest + "\r",
-             areas_read("1.000000", "inf"), "", 0},
-        Long{"areas_longest_number_then_tab", &areas, "1 1 " + longest + "\t",
-             areas_read("1.000000", "inf"), "", 0},
+        Run{"areas_longest_number_at_the_end", areas_path, bytes("1 1 " + longest),
+            full("1.000000", "inf"), "", 0},
+        Run{"areas_longest_number_then_carriage_return", areas_path, bytes("1 1 " + longest + "\r"),
+            full("1.000000", "inf"), "", 0},
+        Run{"areas_longest_number_then_tab", areas_path, bytes("1 1 " + longest + "\t"),
+            full("1.000000", "inf"), "", 0},
         // What follows the longest number in its word, a byte that cannot continue it, is the
         // next answer, as anywhere.
-        Long{"areas_longest_number_then_more", &areas, "2 " + longest + "x\n",
-             area_prompts + "The area of the rectangle is inf\nEnter the diameter of a circle: ",
-             "vornask-areas: expected a number for the diameter, found \"x\" glued to the width "
-             "\"99999999999999999999...\"\n",
-             1},
-        Long{"areas_number_too_long", &areas, too_long + " 2 4\n", area_prompts.substr(0, 35),
-             too_long_for("the length"), 1},
+        Run{"areas_longest_number_then_more", areas_path, bytes("2 " + longest + "x\n"),
+            to_the_diameter("inf"),
+            texts::glued(areas.name, "the diameter", "x", "the width", "99999999999999999999..."),
+            1},
+        Run{"areas_number_too_long", areas_path, bytes(too_long + " 2 4\n"), areas.first_prompt,
+            too_long_for_the_length, 1},
+        // An input that never ends: the answer is refused once it is too long.
+        Run{"areas_endless_number", areas_path, bytes(""), areas.first_prompt,
+            too_long_for_the_length, 1, rows::fed_by("tr '\\0' 9 </dev/zero")},
         // A short number that the limit would split is read whole all the same, and is the
         // answer it belongs to.
-        // An input that never ends: the answer is refused once it is too long.
-        Long{"areas_endless_number", &areas, "", area_prompts.substr(0, 35),
-             too_long_for("the length"), 1, "tr '\\0' 9 </dev/zero"},
-        Long{"areas_short_number_across_the_limit", &areas,
-             std::string(65530, '0') + "-0x1p3 2 1\n", areas_read("-0.000000", "3.141590"), "", 0},
-        Long{"areas_sign_at_the_limit", &areas, std::string(65534, '0') + "-5 2\n",
-             areas_read("-0.000000", "3.141590"), "", 0},
-        Long{"areas_word_too_long", &areas, "1 " + std::string(100000, 'x'), area_prompts,
-             "vornask-areas: expected a number for the width, found "
-             "\"xxxxxxxxxxxxxxxxxxxx...\"\n",
-             1},
-        Long{"areas_number_then_a_long_word", &areas, "1" + std::string(70000, 'x'), area_prompts,
-             "vornask-areas: expected a number for the width, found "
-             "\"xxxxxxxxxxxxxxxxxxxx...\" glued to the length \"1xxxxxxxxxxxxxxxxxxx...\"\n",
-             1},
-        Long{"quadratic_very_long_number", &quadratic, "1 0 -" + very_long + "\n",
-             "Enter the value of 'a': Enter the value of 'b': Enter the value of 'c': ",
-             "vornask-quadratic: the answer for 'c' is longer than 65535 bytes\n", 1},
-        Long{"cyclic_very_long_input", &cyclic, very_long,
-             "Enter 5 characters: After cyclic exchange:\n99999\n", "", 0}),
-    [](const testing::TestParamInfo<Long>& info) { return std::string(info.param.name); });
+        Run{"areas_short_number_across_the_limit", areas_path,
+            bytes(std::string(65530, '0') + "-0x1p3 2 1\n"), full("-0.000000", "3.141590"), "", 0},
+        Run{"areas_sign_at_the_limit", areas_path, bytes(std::string(65534, '0') + "-5 2\n"),
+            full("-0.000000", "3.141590"), "", 0},
+        Run{"areas_word_too_long", areas_path, bytes("1 " + std::string(100000, 'x')),
+            texts::areas::prompts,
+            texts::expected_number(areas.name, "the width", "xxxxxxxxxxxxxxxxxxxx..."), 1},
+        Run{"areas_number_then_a_long_word", areas_path, bytes("1" + std::string(70000, 'x')),
+            texts::areas::prompts,
+            texts::glued(areas.name, "the width", "xxxxxxxxxxxxxxxxxxxx...", "the length",
+                         "1xxxxxxxxxxxxxxxxxxx..."),
+            1},
+        Run{"quadratic_very_long_number", &quadratic.path, bytes("1 0 -" + very_long + "\n"),
+            texts::quadratic::prompts, texts::too_long(quadratic.name, "'c'"), 1},
+        Run{"cyclic_very_long_input", &cyclic.path, bytes(very_long),
+            texts::cyclic::rotated("99999"), "", 0}),
+    rows::name);
 
 }  // namespace

@@ -1,5 +1,8 @@
 // Runs a program as a separate process, the way its users meet it: bytes on standard
-// input, and what it wrote to standard output and standard error, with its exit status.
+// input, and what it wrote to standard output and standard error, with its exit status
+// (run(), run.cpp); a dialogue typed at its prompts (converse(), process.cpp); the
+// programs under test, the build's own or another target's through its runner (program(),
+// runner.cpp); and the reasons a test skips where a facility is missing (skips.cpp).
 #pragma once
 
 #include <string>
@@ -22,7 +25,7 @@ struct Result {
 enum class Stdin {
     bytes,        // a pipe that the test writes the input into, as the program reads it
     closed,       // no standard input at all
-    file,         // a regular file that holds the input, read from its start
+    file,         // a regular file that holds the input, read from `Options::file_offset`
     nonblocking,  // a pipe in non-blocking mode that holds the input (a pipe's worth at
                   // most) before the program starts, and whose writer stays open: once
                   // the input is read, a read fails with EAGAIN
@@ -44,6 +47,7 @@ struct Options {
     Stdout out = Stdout::pipe;
     std::vector<std::string> args;  // command-line arguments after the program name
     long file_limit = 20;           // for Stdout::small_file
+    long file_offset = 0;           // for Stdin::file: where the program's reads start
     std::vector<size_t> pause_at;   // for Stdin::bytes: offsets in the input, rising; the
                                     // bytes before each are written, and the rest only once
                                     // the program has read them all and waits for more, so
@@ -66,6 +70,10 @@ std::string program(const char* built);
 // Whether the programs under test are Windows programs (see program()).
 bool windows_programs();
 
+// `bytes` as the programs under test read or write them as text: for Windows programs,
+// each CR LF as one line end (LF); for others, as they are.
+std::string folded(const std::string& bytes);
+
 // Why the programs' standard output cannot be line-buffered from outside them, or an
 // empty string where Options::line_buffered works: the library that VORNASK_PRELOAD
 // names is preloaded, through the runner's -E LD_PRELOAD=... where there is one, as
@@ -81,6 +89,11 @@ std::string terminal_screens();
 // The skip reason for tests of a non-blocking standard input where the programs cannot
 // have one, or an empty string where they can.
 std::string nonblocking_reads();
+
+// Has each test that skips recorded, with its reason, in the file that VORNASK_SKIPS
+// names (a line "TARGET<TAB>TEST<TAB>REASON", TARGET from VORNASK_TARGET); the main of
+// every test program that starts the programs calls it (main.cpp).
+void record_skips();
 
 // `bytes` as text for a failure message: every byte that is not plain text as \xNN.
 std::string escaped(const std::string& bytes);

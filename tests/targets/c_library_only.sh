@@ -9,7 +9,7 @@
 # those libraries define. So no other math library, no C++ runtime, no libgcc_s, and no
 # symbol that only another library could supply.
 #
-#   sh tests/c_library_only.sh [--libm] READELF LIBDIR PROGRAM...
+#   sh tests/targets/c_library_only.sh [--libm] READELF LIBDIR PROGRAM...
 #
 # LIBDIR is the folder of the target's libc.so.6 (the compiler's
 # -print-file-name=libc.so.6 tells it); the loader is looked for there too, and in the

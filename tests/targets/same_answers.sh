@@ -16,7 +16,7 @@ native=$1 cross=$2
 table="$(dirname "$0")/same_answers.txt"
 
 # The cross build's target (cmake/targets.txt), as its toolchain file names it, and the
-# runner that starts its programs here (tests/targets.sh).
+# runner that starts its programs here (tests/targets/targets.sh).
 . "$(dirname "$0")/targets.sh"
 toolchain=$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$cross/CMakeCache.txt")
 if [ -z "$toolchain" ]; then

@@ -12,7 +12,7 @@
 #   there, and the suite runs against its programs;
 # - the Windows zip holds its programs, which load no DLL beyond Windows' own and run
 #   under wine, and its text files with CR LF line ends; the suite runs against them, and
-#   the console table (tests/console_screens.sh) at wine's console;
+#   the console table (tests/programs/console_screens.sh) at wine's console;
 # - the source tarball, unpacked outside any git checkout, builds with README's steps and
 #   passes its tests, offline; unpacked inside another checkout, it takes its times from
 #   the commit it was made of, not from that checkout;
@@ -30,12 +30,12 @@ if [ $# -ne 3 ]; then
   exit 2
 fi
 release=$(cd "$1" && pwd) builds=$(cd "$2" && pwd) native=$(cd "$3" && pwd)
-repo=$(cd "$(dirname "$0")/.." && pwd)
+repo=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$repo"
 export LC_ALL=C
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-. tests/targets.sh
+. tests/targets/targets.sh
 host=$(dpkg --print-architecture)
 native_target=
 for target in $(targets release=deb); do
@@ -51,10 +51,10 @@ failed() {
 }
 
 # The suite of the native build against the programs in a folder, through the runner of
-# each target (tests/target_suite.sh TARGET PROGRAMS TARGET_BUILD), run from NATIVE_BUILD.
+# each target (tests/targets/target_suite.sh TARGET PROGRAMS TARGET_BUILD), run from NATIVE_BUILD.
 suite() {
   start=$SECONDS
-  VORNASK_NATIVE_BUILD=$native bash tests/target_suite.sh "$@"
+  VORNASK_NATIVE_BUILD=$native bash tests/targets/target_suite.sh "$@"
   echo "($((SECONDS - start)) s)"
 }
 
@@ -217,7 +217,7 @@ suite "$target" "$work/zip/$folder" "$builds/$target"
 wine_end
 # The console table at wine's console, started from cmd, in a Windows of its own.
 start=$SECONDS
-bash tests/console_screens.sh windows "$work/zip/$folder"
+bash tests/programs/console_screens.sh windows "$work/zip/$folder"
 echo "($((SECONDS - start)) s)"
 unset WINEPREFIX WINEDEBUG WINEPATH
 
@@ -290,11 +290,7 @@ for target in $(targets release=deb); do
   [ "$target" = "$native_target" ] || break
 done
 compiler=$(target_field "$target" compiler) package=$(target_field "$target" packages | cut -d, -f1)
-mkdir "$work/path"
-for command in /usr/local/bin/* /usr/bin/* /bin/*; do
-  name=${command##*/}
-  [ "$name" = "$compiler" ] || [ -e "$work/path/$name" ] || ln -s "$command" "$work/path/$name"
-done
+sh tests/install/path_without.sh "$work/path" "$compiler" /usr/local/bin /usr/bin /bin
 PATH=$work/path refuses "$clone" "$work/out" "apt-get install $package"
 sed -i 's/^\(  VERSION \)[0-9.]*$/\19.9.9/' "$clone/CMakeLists.txt"
 git -C "$clone" -c user.name=test -c user.email=test@example.org commit -qam "version 9.9.9"
