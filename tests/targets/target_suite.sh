@@ -63,56 +63,39 @@ case $runner in
     ;;
 esac
 
+# Each test that skips records itself in the file VORNASK_SKIPS names (the harness's
+# skips.cpp): this target, the test as ctest names it, and its reason.
+export VORNASK_SKIPS=$work/skips VORNASK_TARGET=$target
+: >"$VORNASK_SKIPS"
 status=0
 ctest --test-dir "$native" -L programs -j "${VORNASK_JOBS:-$(nproc)}" --no-tests=error \
-  --output-on-failure --output-junit "$work/results.xml" >"$work/ctest.log" 2>&1 || status=$?
+  --output-on-failure >"$work/ctest.log" 2>&1 || status=$?
 
-# Each test as "status<TAB>name<TAB>skip reason" from the JUnit file: the reason is the
-# line after GoogleTest's "Skipped".
-awk '
-  function text(s) {
-    gsub(/&quot;/, "\"", s); gsub(/&apos;/, "\047", s); gsub(/&lt;/, "<", s)
-    gsub(/&gt;/, ">", s); gsub(/&amp;/, "\\&", s); return s
-  }
-  /<testcase / {
-    match($0, /name="[^"]*"/); name = text(substr($0, RSTART + 6, RLENGTH - 7))
-    match($0, /status="[^"]*"/); state = substr($0, RSTART + 8, RLENGTH - 9)
-    skipped = 0; reason = ""; next_reason = 0
-  }
-  /<skipped/ { skipped = 1 }
-  next_reason { reason = text($0); next_reason = 0 }
-  /: Skipped$/ { next_reason = 1 }
-  /<\/testcase>/ {
-    if (state == "run") state = "passed"
-    else if (skipped) state = "skipped"
-    else state = "failed"
-    printf "%s\t%s\t%s\n", state, name, reason
-  }
-' "$work/results.xml" >"$work/tests"
-
-count() { awk -F'\t' -v s="$1" '$1 == s' "$work/tests" | wc -l; }
-passed=$(count passed) skipped=$(count skipped) failed=$(count failed)
+# ctest's summary: "NN% tests passed, F tests failed out of N", a skip counted as passed.
+summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$work/ctest.log" || true)
+total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
+failed=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$summary")
+[ -n "$summary" ] || total=0 failed=0
+skipped=$(wc -l <"$VORNASK_SKIPS")
+passed=$((total - failed - skipped))
 echo "$target: $passed passed, $skipped skipped, $failed failed"
-awk -F'\t' '$1 == "skipped" { print $3 }' "$work/tests" | sort | uniq -c | sort -rn |
-  sed 's/^ *\([0-9]*\) /  skipped \1: /'
+cut -f 3 "$VORNASK_SKIPS" | sort | uniq -c | sort -rn | sed 's/^ *\([0-9]*\) /  skipped \1: /'
 
-if [ "$failed" -gt 0 ] || [ "$status" -ne 0 ]; then
+if [ "$failed" -gt 0 ] || [ "$status" -ne 0 ] || [ -z "$summary" ]; then
   sed -n '/The following tests FAILED/,$p' "$work/ctest.log"
   # What the first few failed tests said.
-  awk -F'\t' '$1 == "failed" { print $2 }' "$work/tests" | head -n 10 | while IFS= read -r name; do
-    awk -v n="$name" 'index($0, "name=\"" n "\"") { on = 1 } on { print } on && /<\/testcase>/ { exit }' \
-      "$work/results.xml" | sed -n '/^\[ RUN/,/^\[  FAILED  \]/p' | head -n 40 || true
-  done
+  grep -A 40 -m 10 -E '\*\*\*(Failed|Timeout|Exception)' "$work/ctest.log" | head -n 400 || true
+  [ -n "$summary" ] || tail -n 40 "$work/ctest.log"
   status=1
 fi
 
 # The skips must be exactly those committed for this target.
 awk -F'\t' -v t="$target" '$1 == t { print $2 "\t" $3 }' "$skips" | sort >"$work/expected"
-awk -F'\t' '$1 == "skipped" { print $2 "\t" $3 }' "$work/tests" | sort >"$work/got"
-if ! cmp -s "$work/expected" "$work/got"; then
+awk -F'\t' -v t="$target" '$1 == t { print $2 "\t" $3 }' "$VORNASK_SKIPS" | sort >"$work/got"
+if ! cmp -s "$work/expected" "$work/got" || [ "$(wc -l <"$work/got")" -ne "$skipped" ]; then
   echo "the skips differ from tests/targets/skips.txt for $target (< committed, > this run):"
-  diff "$work/expected" "$work/got" || true
+  diff "$work/expected" <(cut -f 2- "$VORNASK_SKIPS" | sort) || true
   status=1
 fi
-[ "$((passed + skipped + failed))" -gt 0 ] || status=1
+[ "$total" -gt 0 ] || status=1
 exit "$status"
