@@ -13,14 +13,12 @@ set(suffix "")
 if(GZIP)
   set(suffix .gz)
 endif()
-# Each installed program gets answers it can use, and must end with status 0 and its
-# results; in a cross build it runs through EMULATOR.
+# Each installed program gets answers it can use, and must end with status 0 and show
+# what the build's own program shows for them (whose dialogues the program tests check);
+# in a cross build both run through EMULATOR.
 set(cyclic_input "abcde")
-set(cyclic_output "Enter 5 characters: After cyclic exchange:\nbcdea\n")
 set(areas_input "3 4 10\n")
-set(areas_output "Enter the length of the rectangle: Enter the width of the rectangle: The area of the rectangle is 12.000000\nEnter the diameter of a circle: The area of the circle is 78.539750\n")
 set(quadratic_input "1 -3 2\n")
-set(quadratic_output "Enter the value of 'a': Enter the value of 'b': Enter the value of 'c': First solution: 2.000000\nSecond solution: 1.000000\n")
 # PROGRAMS is the build's list of program folders (VORNASK_PROGRAMS).
 foreach(folder IN LISTS PROGRAMS)
   set(name vornask-${folder})
@@ -28,14 +26,21 @@ foreach(folder IN LISTS PROGRAMS)
     message(FATAL_ERROR "install_check.cmake has no answers for ${name}")
   endif()
   file(WRITE ${PREFIX}-work/input "${${folder}_input}")
-  execute_process(COMMAND ${EMULATOR} ${PREFIX}/bin/${name}${SUFFIX}
-    INPUT_FILE ${PREFIX}-work/input OUTPUT_VARIABLE output ERROR_VARIABLE errors
-    RESULT_VARIABLE status)
-  string(REPLACE "\r\n" "\n" output "${output}")
-  if(NOT status STREQUAL "0" OR NOT errors STREQUAL "" OR NOT output STREQUAL "${${folder}_output}")
-    message(FATAL_ERROR "${PREFIX}/bin/${name} does not run as it should: status ${status}, "
-                        "output \"${output}\", errors \"${errors}\"")
-  endif()
+  foreach(program IN ITEMS ${BUILD}/${name}${SUFFIX} ${PREFIX}/bin/${name}${SUFFIX})
+    execute_process(COMMAND ${EMULATOR} ${program}
+      INPUT_FILE ${PREFIX}-work/input OUTPUT_VARIABLE output ERROR_VARIABLE errors
+      RESULT_VARIABLE status)
+    if(NOT status STREQUAL "0" OR NOT errors STREQUAL "" OR output STREQUAL "")
+      message(FATAL_ERROR "${program} does not run as it should: status ${status}, "
+                          "output \"${output}\", errors \"${errors}\"")
+    endif()
+    if(program STREQUAL "${BUILD}/${name}${SUFFIX}")
+      set(built_output "${output}")
+    elseif(NOT output STREQUAL built_output)
+      message(FATAL_ERROR "${program} shows \"${output}\" where the build's own shows "
+                          "\"${built_output}\"")
+    endif()
+  endforeach()
   set(page ${PREFIX}/share/man/man1/${name}.1${suffix})
   if(NOT EXISTS ${page})
     message(FATAL_ERROR "no manual page at ${page}")
