@@ -15,6 +15,7 @@
 #include "harness.h"
 #include "rows.h"
 #include "texts.h"
+#include "under_test.h"
 
 namespace {
 
@@ -28,12 +29,9 @@ using texts::quadratic::a;
 using texts::quadratic::b;
 using texts::quadratic::c;
 
-const std::string cyclic_program = harness::program(VORNASK_CYCLIC);
-const std::string areas_program = harness::program(VORNASK_AREAS);
-const std::string quadratic_program = harness::program(VORNASK_QUADRATIC);
-const std::string* const cyclic = &cyclic_program;
-const std::string* const areas = &areas_program;
-const std::string* const quadratic = &quadratic_program;
+using under_test::areas;
+using under_test::cyclic;
+using under_test::quadratic;
 
 // Over pipes nothing is echoed and standard output is fully buffered: a prompt that is not
 // flushed never comes, and the test fails by time-out.

@@ -9,6 +9,7 @@
 #include "harness.h"
 #include "rows.h"
 #include "texts.h"
+#include "under_test.h"
 
 namespace {
 
@@ -20,12 +21,9 @@ using rows::Run;
 using texts::glued;
 using namespace texts::areas;
 
-const std::string cyclic_program = harness::program(VORNASK_CYCLIC);
-const std::string areas_program = harness::program(VORNASK_AREAS);
-const std::string quadratic_program = harness::program(VORNASK_QUADRATIC);
-const std::string* const cyclic = &cyclic_program;
-const std::string* const areas = &areas_program;
-const std::string* const quadratic = &quadratic_program;
+using under_test::areas;
+using under_test::cyclic;
+using under_test::quadratic;
 
 // vornask-areas refuses the answer for `what`: "found" names what was found instead.
 std::string refused(const std::string& what, const std::string& found) {
