@@ -101,6 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
         // What a program did not take stays in a file for whoever reads on.
         Run{"cyclic_leaves_the_rest_of_a_file", cyclic, file("abcdefgh\nmore\n"),
             texts::cyclic::rotated("bcdea") + "fgh\nmore\n", "", 0, followed_by("cat")},
+        // A file whose offset stands past its start: the program reads from there on, and
+        // what it gives back is counted from there too.
+        Run{"cyclic_leaves_the_rest_of_a_file_read_from_an_offset", cyclic,
+            file("skipped abcdefgh\n", 8), texts::cyclic::rotated("bcdea") + "fgh\n", "", 0,
+            followed_by("cat")},
         Run{"areas_leave_the_rest_of_a_file", areas, file("3 4 10 rest\n"),
             full("12.000000", "78.539750") + " rest\n", "", 0, followed_by("cat")},
         Run{"refused_item_taken_from_a_file", areas, file("3 1e 5\n"), prompts,
