@@ -28,7 +28,8 @@ for target in $(targets release=deb); do
   [ "$(target_field "$target" debian)" = "$host" ] && native=$target
 done
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$builds/$native/CMakeCache.txt")
-commit_time=$(git log -1 --format=%ct)
+# The time of the commit the release was made of, as git archive wrote it into the source.
+commit_time=$(tar -xzOf "$release/vornask-$version.tar.gz" "vornask-$version/packaging/source-date")
 mapfile -t programs < <(built_programs "$builds/$native")
 libdir=$(dirname "$(g++ -print-file-name=libc.so.6)")
 clean=$work/clean planted=$work/planted
@@ -50,11 +51,11 @@ table=$(
   cat <<'ROWS'
 libm | tests/c_library_only.sh | vornask-quadratic built without -fno-math-errno | */vornask-quadratic: loads libm.so.6
 lintian_warning | lintian_silent (release_check.sh) | a description line over 80 columns in the amd64 package | release_check: lintian on */vornask_*_amd64.deb: W: vornask: extended-description-line-too-long line 1
-unstripped | static_and_stripped (release_check.sh) | the static build's programs before the install strips them | release_check: vornask-cyclic is not linked statically and stripped: *statically linked, not stripped
+unstripped | static_and_stripped (release_check.sh) | the static build's programs as built, before the install strips them | release_check: vornask-cyclic is not linked statically and stripped: *statically linked*, not stripped
 zip_order | zip_in_order (release_check.sh) | the Windows zip's entries in the reverse order of their names | release_check: vornask-*-windows-x86_64.zip holds, in this order: vornask-*-windows-x86_64/vornask-quadratic.txt
-time_inside_checkout | source_time_inside_checkout (release_check.sh) | a source tarball whose time is taken from any checkout around it | release_check: unpacked inside another checkout, the source takes its time from there: set(ENV{SOURCE_DATE_EPOCH} "1000000000")
-time_rule_inside_checkout | tests/source_date_check.sh | the same source, unpacked | tarball_inside_another_checkout: the time is "1100000000", not "1300000000"; standard error:*
-non_empty_folder | refuses_non_empty (release_check.sh) | a release.sh that writes into a folder that holds a file | release_check: release.sh did not refuse as it should (status 1, "is not empty", the folder held "other", then "other")
+time_inside_checkout | source_time_inside_checkout (release_check.sh) | a source tarball whose rule takes the time of any checkout it is in | release_check: unpacked inside another checkout, the source takes the time "1000000000", not its commit's (*)
+time_rule_inside_checkout | tests/source_date_check.sh | that rule, in the source unpacked | tarball_inside_another_checkout: the time is "1100000000", not "1300000000"; standard error:*
+non_empty_folder | refuses_non_empty (release_check.sh) | a release.sh without its refusal of a folder that holds a file | release_check: release.sh did not refuse as it should (status 1, "is not empty", the folder held "other", then "other")
 ROWS
 )
 
@@ -175,6 +176,6 @@ while IFS='|' read -r name check defect line; do
     status=1
     continue
   fi
-  echo "$name: $check passes without the defect; on $defect it fails: $found"
+  echo "$name: $check passes without the defect, and fails with it ($defect): $found"
 done <<<"$table"
 exit $status

@@ -46,7 +46,7 @@ zip_in_order() {
 # time of the commit it was made of, COMMIT_TIME, and not that checkout's. WORK is a
 # folder for it that does not exist yet.
 source_time_inside_checkout() {
-  local tarball=$1 commit_time=$2 work=$3 folder
+  local tarball=$1 commit_time=$2 work=$3 folder time
   folder=$(basename "$tarball" .tar.gz)
   mkdir "$work"
   git init -q "$work/outer"
@@ -55,9 +55,10 @@ source_time_inside_checkout() {
   tar -xzf "$tarball" -C "$work/outer"
   env -u SOURCE_DATE_EPOCH cmake -S "$work/outer/$folder" -B "$work/build" -DVORNASK_TESTS=OFF \
     >/dev/null
-  grep -q "\"$commit_time\"" "$work/build/cpack-options.cmake" ||
-    failed "unpacked inside another checkout, the source takes its time from there:" \
-      "$(grep SOURCE_DATE_EPOCH "$work/build/cpack-options.cmake")"
+  time=$(sed -n 's/^ *set(ENV{SOURCE_DATE_EPOCH} "\([0-9]*\)")$/\1/p' "$work/build/cpack-options.cmake")
+  [ "$time" = "$commit_time" ] ||
+    failed "unpacked inside another checkout, the source takes the time \"$time\"," \
+      "not its commit's ($commit_time)"
 }
 
 # Runs release.sh in the clone given, into the folder given; it must fail with a message
