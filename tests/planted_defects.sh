@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Shows that each check of the release below fails on the defect it is there for: one row
-# a check, run on a copy of its input from the release with the defect planted in it, must
-# fail and print the row's line; the same check on the input without the defect, made the
-# same way, must pass, so that the failure is the defect's. Each check runs as CI runs it:
-# the script itself, or the step of tests/release_check.sh (tests/release_check_steps.sh).
+# Shows that each check of the release fails on the defect it is there for, one row of
+# tests/planted_defects.txt a check: run on a copy of its input from the release with the
+# defect planted in it, it must fail and print the row's line; on the input without the
+# defect, made the same way, it must pass, so that the failure is the defect's. Each
+# check runs as CI runs it: the script itself, or the step of tests/release_check.sh
+# (tests/release_check_steps.sh).
 #
 #   planted_defects.sh RELEASE_DIR RELEASE_BUILDS
 #
@@ -44,20 +45,8 @@ planted_in() {
   }
 }
 
-# Each row: its name; the check; the defect planted in the check's input; and the line the
-# check must print on it, where * stands for any text (a path, file(1)'s description).
-# check_NAME clean|planted runs the row's check on the input without or with the defect.
-table=$(
-  cat <<'ROWS'
-libm | tests/c_library_only.sh | vornask-quadratic built without -fno-math-errno | */vornask-quadratic: loads libm.so.6
-lintian_warning | lintian_silent (release_check.sh) | a description line over 80 columns in the amd64 package | release_check: lintian on */vornask_*_amd64.deb: W: vornask: extended-description-line-too-long line 1
-unstripped | static_and_stripped (release_check.sh) | the static build's programs as built, before the install strips them | release_check: vornask-cyclic is not linked statically and stripped: *statically linked*, not stripped
-zip_order | zip_in_order (release_check.sh) | the Windows zip's entries in the reverse order of their names | release_check: vornask-*-windows-x86_64.zip holds, in this order: vornask-*-windows-x86_64/vornask-quadratic.txt
-time_inside_checkout | source_time_inside_checkout (release_check.sh) | a source tarball whose rule takes the time of any checkout it is in | release_check: unpacked inside another checkout, the source takes the time "1000000000", not its commit's (*)
-time_rule_inside_checkout | tests/source_date_check.sh | that rule, in the source unpacked | tarball_inside_another_checkout: the time is "1100000000", not "1300000000"; standard error:*
-non_empty_folder | refuses_non_empty (release_check.sh) | a release.sh without its refusal of a folder that holds a file | release_check: release.sh did not refuse as it should (status 1, "is not empty", the folder held "other", then "other")
-ROWS
-)
+# Below, check_NAME clean|planted runs the check of the row NAME on its input without or
+# with the defect, which is made ready beside it.
 
 # The programs of the native build with the solver's -fno-math-errno, and without it.
 check_libm() {
@@ -82,8 +71,9 @@ check_lintian_warning() {
 }
 dpkg-deb -R "$release/vornask_${version}_amd64.deb" "$work/deb"
 dpkg-deb --root-owner-group -Zgzip -b "$work/deb" "$clean/vornask_${version}_amd64.deb" >/dev/null
-sed -i '/^Description:/a\ This line of the description runs on past the eighty columns that a terminal shows.' \
-  "$work/deb/DEBIAN/control"
+long=" This line of the description runs on past the eighty columns that a terminal shows at once."
+sed -i "/^Description:/a\\$long" "$work/deb/DEBIAN/control"
+planted_in "$work/deb/DEBIAN/control" "$long"
 dpkg-deb --root-owner-group -Zgzip -b "$work/deb" "$planted/vornask_${version}_amd64.deb" >/dev/null
 
 # The static build's programs as the release holds them, and as they were built.
@@ -125,7 +115,8 @@ rule=$planted/source/vornask-$version/cmake/source-date.cmake
 sed -i 's/^\(      if(status EQUAL 0\) AND top STREQUAL real_source)$/\1)/' "$rule"
 planted_in "$rule" '      if(status EQUAL 0)'
 for kind in clean planted; do
-  tar -C "$work/$kind/source" --sort=name -czf "$work/$kind/vornask-$version.tar.gz" "vornask-$version"
+  tar -C "$work/$kind/source" --sort=name -czf "$work/$kind/vornask-$version.tar.gz" \
+    "vornask-$version"
 done
 
 # A clone whose release.sh has a line more, a comment, and one whose release.sh has not its
@@ -146,7 +137,9 @@ fi
 
 status=0
 while IFS='|' read -r name check defect line; do
-  name=$(echo $name) check=$(echo $check) defect=$(echo $defect) line=${line# }
+  # The fields are separated by " | ".
+  name=${name% } check=${check# } check=${check% } defect=${defect# } defect=${defect% }
+  line=${line# }
   # Each check as its script runs it, stopping at the first command that fails.
   set +e
   (set -e; check_"$name" clean) >"$work/$name.clean" 2>&1
@@ -177,5 +170,5 @@ while IFS='|' read -r name check defect line; do
     continue
   fi
   echo "$name: $check passes without the defect, and fails with it ($defect): $found"
-done <<<"$table"
+done < <(grep -v '^#' tests/planted_defects.txt | grep .)
 exit $status
