@@ -23,7 +23,9 @@
 #
 # RELEASE_BUILDS is the folder where release.sh kept its builds (VORNASK_RELEASE_BUILDS),
 # NATIVE_BUILD a native build with the tests, whose suite runs against each file's programs.
-# It needs root (or unprivileged user namespaces) to enter the empty root.
+# It needs root (or unprivileged user namespaces) to enter the empty root. The steps that
+# run alone on one file are in tests/release_check_steps.sh, where tests/planted_defects.sh
+# shows each failing on a defect planted in its input.
 set -euo pipefail
 if [ $# -ne 3 ]; then
   echo "usage: $0 RELEASE_DIR RELEASE_BUILDS NATIVE_BUILD" >&2
