@@ -136,10 +136,12 @@ if [ "$(git -C "$planted/clone" diff --numstat)" != $'0\t1\tpackaging/release.sh
 fi
 
 status=0
+ran=()
 while IFS='|' read -r name check defect line; do
   # The fields are separated by " | ".
   name=${name% } check=${check# } check=${check% } defect=${defect# } defect=${defect% }
   line=${line# }
+  ran+=("check_$name")
   # Each check as its script runs it, stopping at the first command that fails.
   set +e
   (set -e; check_"$name" clean) >"$work/$name.clean" 2>&1
@@ -171,4 +173,11 @@ while IFS='|' read -r name check defect line; do
   fi
   echo "$name: $check passes without the defect, and fails with it ($defect): $found"
 done < <(grep -v '^#' tests/planted_defects.txt | grep .)
+# A row taken out of the table would leave its check untried.
+rows=$(printf '%s\n' "${ran[@]}")
+untried=$(declare -F | sed -n 's/^declare -f \(check_.*\)$/\1/p' | grep -vxF "$rows" || true)
+if [ -n "$untried" ]; then
+  echo "planted_defects: no row of tests/planted_defects.txt for:" $untried
+  status=1
+fi
 exit $status
