@@ -23,7 +23,9 @@
 #
 # RELEASE_BUILDS is the folder where release.sh kept its builds (VORNASK_RELEASE_BUILDS),
 # NATIVE_BUILD a native build with the tests, whose suite runs against each file's programs.
-# It needs root (or unprivileged user namespaces) to enter the empty root.
+# It needs root (or unprivileged user namespaces) to enter the empty root. The steps that
+# run alone on one file are in tests/release_check_steps.sh, where tests/planted_defects.sh
+# shows each failing on a defect planted in its input.
 set -euo pipefail
 if [ $# -ne 3 ]; then
   echo "usage: $0 RELEASE_DIR RELEASE_BUILDS NATIVE_BUILD" >&2
@@ -36,6 +38,7 @@ export LC_ALL=C
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 . tests/targets/targets.sh
+. tests/install/release_check_steps.sh
 host=$(dpkg --print-architecture)
 native_target=
 for target in $(targets release=deb); do
@@ -44,11 +47,6 @@ done
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$builds/$native_target/CMakeCache.txt")
 commit_time=$(git log -1 --format=%ct)
 mapfile -t programs < <(built_programs "$builds/$native_target")
-
-failed() {
-  echo "release_check: $*" >&2
-  exit 1
-}
 
 # The suite of the native build against the programs in a folder, through the runner of
 # each target (tests/targets/target_suite.sh TARGET PROGRAMS TARGET_BUILD), run from NATIVE_BUILD.
@@ -126,9 +124,7 @@ for target in $(targets release=deb); do
   depends=$(dpkg-deb -f "$deb" Depends)
   [[ "$depends" =~ ^libc6\ \(\>=\ [0-9]+\.[0-9]+\)$ ]] || failed "$deb depends on \"$depends\""
   grep -qF "\`$depends\` and nothing else" README.md || failed "README does not say that $deb depends on $depends"
-  # As root lintian warns about that on standard error; any tag on standard output fails.
-  tags=$(lintian --pedantic -I "$deb" 2>/dev/null) || failed "lintian fails on $deb: $tags"
-  [ -z "$tags" ] || failed "lintian on $deb: $tags"
+  lintian_silent "$deb"
   dpkg-deb -x "$deb" "$work/deb-$arch"
   report=$(hardening-check --nocfprotection "$work/deb-$arch"/usr/bin/* 2>&1) || {
     echo "$report"
@@ -168,9 +164,8 @@ expected=$(LC_ALL=C sort <<<"$expected" | paste -sd ' ')
 cmp README.md "$root/$folder/README.md" && cmp LICENSE "$root/$folder/LICENSE"
 for name in "${programs[@]}"; do
   gzip -dc "$root/$folder/share/man/man1/$name.1.gz" | cmp - "${name#vornask-}/$name.1"
-  file "$root/$folder/bin/$name" | grep -q 'statically linked, stripped' ||
-    failed "$name is not linked statically and stripped: $(file "$root/$folder/bin/$name")"
 done
+static_and_stripped "${programs[@]/#/$root/$folder/bin/}"
 chroot=(chroot)
 [ "$(id -u)" -eq 0 ] || chroot=(unshare -r chroot)
 areas_dialogue "static build, in an empty root" "${chroot[@]}" "$root" "/$folder/bin/vornask-areas"
@@ -179,14 +174,7 @@ suite "$target" "$root/$folder/bin" "$builds/$target"
 
 echo "-- the zip for 64-bit Windows"
 folder=vornask-$version-windows-x86_64
-names=$(unzip -Z1 "$release/$folder.zip")
-expected=$(
-  printf "$folder/%s\n" LICENSE README.md
-  printf "$folder/%s.exe\n" "${programs[@]}"
-  printf "$folder/%s.txt\n" "${programs[@]}"
-)
-expected=$(LC_ALL=C sort <<<"$expected")
-[ "$names" = "$expected" ] || failed "$folder.zip holds, in this order: $names"
+zip_in_order "$release/$folder.zip" "$folder" "${programs[@]}"
 unzip -q "$release/$folder.zip" -d "$work/zip"
 for file in "$work/zip/$folder"/*; do
   case $file in
@@ -244,40 +232,14 @@ areas_dialogue "source tarball, built" "$source/build/vornask-areas"
 grep -E 'tests passed|tests failed' "$work/test.log"
 grep -q "\"$commit_time\"" "$source/build/cpack-options.cmake" ||
   failed "the source tarball's build does not take its time from the commit ($commit_time)"
-# Inside another checkout, whose last commit is of another time.
-outer=$work/outer
-git init -q "$outer"
-GIT_COMMITTER_DATE=@1000000000 git -C "$outer" -c user.name=other -c user.email=other@example.org \
-  commit -q --allow-empty -m other
-tar -xzf "$release/vornask-$version.tar.gz" -C "$outer"
-env -u SOURCE_DATE_EPOCH cmake -S "$outer/vornask-$version" -B "$work/outer-build" \
-  -DVORNASK_TESTS=OFF >/dev/null
-grep -q "\"$commit_time\"" "$work/outer-build/cpack-options.cmake" ||
-  failed "unpacked inside another checkout, the source takes its time from there:" \
-    "$(grep SOURCE_DATE_EPOCH "$work/outer-build/cpack-options.cmake")"
+source_time_inside_checkout "$release/vornask-$version.tar.gz" "$commit_time" "$work/inside"
 echo "source tarball: builds and passes its tests offline; its time is its commit's ($commit_time)," \
   "inside another checkout too"
 
 echo "-- what release.sh refuses"
-# Runs release.sh in the clone given, into the folder given; it must fail with a message
-# matching the pattern, and the folder must hold afterwards what it held before.
-refuses() {
-  local clone=$1 dir=$2 pattern=$3 before after status=0
-  before=$(ls -A "$dir" 2>/dev/null || echo absent)
-  (cd "$clone" && bash packaging/release.sh "$dir") >"$work/refusal" 2>&1 || status=$?
-  after=$(ls -A "$dir" 2>/dev/null || echo absent)
-  if [ "$status" -eq 0 ] || ! grep -q -- "$pattern" "$work/refusal" || [ "$before" != "$after" ]; then
-    cat "$work/refusal"
-    failed "release.sh did not refuse as it should (status $status, \"$pattern\", the folder" \
-      "held \"$before\", then \"$after\")"
-  fi
-  echo "refused: $(grep -m 1 -- "$pattern" "$work/refusal")"
-}
 clone=$work/clone
 git clone -q "$repo" "$clone"
-mkdir "$work/full"
-echo other >"$work/full/other"
-refuses "$clone" "$work/full" "is not empty"
+refuses_non_empty "$clone" "$work/full"
 echo changed >>"$clone/README.md"
 echo new >"$clone/new-file"
 refuses "$clone" "$work/out" " M README.md"

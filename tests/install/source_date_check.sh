@@ -61,7 +61,7 @@ row environment_over_the_work_tree "$work/repo" 1200000000 1200000000
 row environment_over_the_tarball "$work/tarball" 1200000000 1200000000
 
 # The project's own tarball, configured outside any checkout.
-if git -C "$source" rev-parse --verify -q HEAD >/dev/null; then
+if git -C "$source" rev-parse --verify -q HEAD >/dev/null 2>&1; then
   commit_time=$(git -C "$source" log -1 --format=%ct)
   mkdir "$work/own"
   git -C "$source" archive HEAD | tar -x -C "$work/own"
