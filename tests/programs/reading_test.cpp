@@ -53,6 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
             to_the_diameter("inf"), glued(name, "the diameter", "x", "the width", "infinityx"), 1},
         Run{"cyclic_split_between_two_reads", cyclic, pieces({"ab", "cde"}),
             texts::cyclic::rotated("bcdea"), "", 0},
+        // A CR LF split between two reads is still one line end where CR LF is one (Windows),
+        // and two characters elsewhere.
+        Run{"cr_lf_split_between_two_reads", cyclic, pieces({"ab\r", "\ncde"}),
+            texts::cyclic::rotated(harness::windows_programs() ? "b\ncda" : "b\r\nca"), "", 0},
         // An answer that runs past the 4096 bytes of one read.
         Run{"number_across_the_read_buffer", areas, bytes(blanks + "12345678901234 2 1\n"),
             full("24691357802468.000000", "0.785397"), "", 0},
@@ -101,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         // What a program did not take stays in a file for whoever reads on.
         Run{"cyclic_leaves_the_rest_of_a_file", cyclic, file("abcdefgh\nmore\n"),
             texts::cyclic::rotated("bcdea") + "fgh\nmore\n", "", 0, followed_by("cat")},
+        Run{"cyclic_leaves_one_byte_of_a_file", cyclic, file("abcdef"),
+            texts::cyclic::rotated("bcdea") + "f", "", 0, followed_by("cat")},
         // A file whose offset stands past its start: the program reads from there on, and
         // what it gives back is counted from there too.
         Run{"cyclic_leaves_the_rest_of_a_file_read_from_an_offset", cyclic,
