@@ -34,8 +34,11 @@ if [ $# -ne 1 ] || [ -z "$1" ]; then
   echo "usage: bash packaging/release.sh DIR" >&2
   exit 2
 fi
+# DIR and VORNASK_RELEASE_BUILDS are taken from the folder this was started in.
 out=$1
 case $out in /*) ;; *) out=$PWD/$out ;; esac
+builds=${VORNASK_RELEASE_BUILDS:-}
+case $builds in /* | '') ;; *) builds=$PWD/$builds ;; esac
 repo=$(cd "$(dirname "$0")/.." && pwd -P)
 cd "$repo"
 
@@ -120,9 +123,9 @@ cleanup() {
   fi
 }
 trap cleanup EXIT
-if [ -n "${VORNASK_RELEASE_BUILDS:-}" ]; then
-  mkdir -p "$VORNASK_RELEASE_BUILDS"
-  builds=$(cd "$VORNASK_RELEASE_BUILDS" && pwd -P)
+if [ -n "$builds" ]; then
+  mkdir -p "$builds"
+  builds=$(cd "$builds" && pwd -P)
 else
   builds=$work/builds
 fi
