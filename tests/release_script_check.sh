@@ -206,7 +206,7 @@ while [ $# -gt 1 ]; do
 done
 exit 1
 EOF
-  for word in $environ; do
+  for word in $(expand "$environ"); do
     [ "$word" = - ] || environment "$word"
   done
   for entry in $before; do
