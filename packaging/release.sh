@@ -18,10 +18,10 @@
 # architecture's C library, it says how to install them and stops. Each file is written
 # under a temporary name (.NAME.part) and renamed once it is complete.
 #
-# With VORNASK_RELEASE_BUILDS set to a folder, the build folders are kept there, one for
-# each released target by its name in cmake/targets.txt (x86_64-linux-gnu for the native
-# one), for checks that run against them; otherwise they are made in a temporary folder
-# and removed.
+# With VORNASK_RELEASE_BUILDS set to a folder (a relative one, like a relative DIR, from
+# the folder this is started in), the build folders are kept there, one for each released
+# target by its name in cmake/targets.txt (x86_64-linux-gnu for the native one), for
+# checks that run against them; otherwise they are made in a temporary folder and removed.
 set -euo pipefail
 umask 022
 export LC_ALL=C TZ=UTC

@@ -2,6 +2,9 @@
 # Tries each file of a release (packaging/release.sh) as its user would, and what the
 # script refuses:
 # - the sums check with sha256sum -c, and name every other file;
+# - built once more, as another user, under another umask, time zone, locale and
+#   terminal width, elsewhere and on another file system (tests/release_again.sh), the
+#   release is the same, byte for byte;
 # - each Debian package holds the programs and their documents, is labelled for its
 #   architecture, depends on libc6 alone, is silent under lintian --pedantic and passes
 #   hardening-check (control-flow protection aside: the start files lack it);
@@ -109,6 +112,9 @@ expected=$(LC_ALL=C sort <<<"$expected")
 $expected" ] || failed "$release holds other files than SHA256SUMS and $expected"
 # README's way to check one file where sha256sum has no --ignore-missing.
 (cd "$release" && grep linux-x86_64 SHA256SUMS | sha256sum -c)
+
+echo "-- the release built again, otherwise"
+bash tests/release_again.sh "$release"
 
 echo "-- the Debian packages"
 for target in $(targets release=deb); do
