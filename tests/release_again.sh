@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the release of this work tree's commit once more, in an environment that differs
 # from a plain build's in every way this machine allows, and compares every file with the
-# release given, byte for byte:
+# release given, byte for byte, and the modes of the files and of DIR:
 # - from a clone made under umask 077, in another path, whose commit is the same but for
 #   an older author time (git commit --amend --date);
 # - as another user (a throwaway account, removed afterwards), under umask 077;
@@ -51,8 +51,8 @@ fi
 varied+=("under umask 077")
 
 # The clone, under umask 077, and its commit again with an older author time.
-clone=$work/another/build/path/vornask
-mkdir -p "$(dirname "$clone")" "$work/home" "$work/tmp" "$work/again"
+clone=$work/another/build/path/vornask again_dir=$work/home/release
+mkdir -p "$(dirname "$clone")" "$work/home" "$work/tmp"
 (umask 077 && git clone -q "$repo" "$clone")
 commit=$(git -C "$clone" rev-parse HEAD)
 (
@@ -65,7 +65,7 @@ again=$(git -C "$clone" rev-parse HEAD)
 [ "$(git -C "$clone" log -1 --format=%ct)" = "$(git -C "$repo" log -1 --format=%ct HEAD)" ] ||
   failed "the amended commit has another commit time"
 varied+=("from a clone made under umask 077, in another path, whose commit has an older author time")
-[ -z "$user" ] || chown -R "$user:$user" "$work/another" "$work/home" "$work/tmp" "$work/again"
+[ -z "$user" ] || chown -R "$user:$user" "$work/another" "$work/home" "$work/tmp"
 
 # The build itself: umask, time zone, locale, a stray SOURCE_DATE_EPOCH and the terminal's
 # width, then TMPDIR left empty.
@@ -80,7 +80,7 @@ environment=(env -i "PATH=$PATH" "HOME=$work/home" "TMPDIR=$work/tmp" TZ=XYZ-13:
   LC_ALL=C.UTF-8 COLUMNS=150 LINES=40 TERM=xterm SOURCE_DATE_EPOCH=1000000000
   "CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}")
 varied+=("TZ=XYZ-13:45, LC_ALL=C.UTF-8, SOURCE_DATE_EPOCH=1000000000")
-build=("${as[@]}" "${environment[@]}" bash "$work/build.sh" "$clone" "$work/again" "$work/home/log")
+build=("${as[@]}" "${environment[@]}" bash "$work/build.sh" "$clone" "$again_dir" "$work/home/log")
 if command -v script >/dev/null; then
   # The command line of script(1) is a shell's: each word quoted.
   build=(script -qefc "$(printf '%q ' "${build[@]}")" /dev/null)
@@ -101,20 +101,24 @@ start=$SECONDS
 "${build[@]}" </dev/null || failed "the release built again fails"
 echo "($((SECONDS - start)) s)"
 
+[ "$(ls -A "$release")" = "$(ls -A "$again_dir")" ] ||
+  failed "the release built again holds $(ls -A "$again_dir" | paste -sd ' ')"
+# DIR, which release.sh made, and its files are readable by all, whatever the umask.
+modes() { (cd "$1" && stat -c '%A %n' . *); }
+modes=$(diff <(modes "$release") <(modes "$again_dir")) ||
+  failed "built again, otherwise, the release's modes differ:"$'\n'"$modes"
 # The source tarball with the release's commit id in place of the amended commit's.
 source=$(cd "$release" && ls | grep -E '^vornask-[0-9.]+\.tar\.gz$')
-gzip -dc "$work/again/$source" | sed "s/$again/$commit/" | gzip -9n >"$work/source.tar.gz"
-sum_again=$(sha256sum <"$work/again/$source" | cut -d' ' -f1)
+gzip -dc "$again_dir/$source" | sed "s/$again/$commit/" | gzip -9n >"$work/source.tar.gz"
+sum_again=$(sha256sum <"$again_dir/$source" | cut -d' ' -f1)
 sum=$(sha256sum <"$work/source.tar.gz" | cut -d' ' -f1)
-cp "$work/source.tar.gz" "$work/again/$source"
-sed -i "s/^$sum_again /$sum /" "$work/again/SHA256SUMS"
+cp "$work/source.tar.gz" "$again_dir/$source"
+sed -i "s/^$sum_again /$sum /" "$again_dir/SHA256SUMS"
 
-[ "$(ls -A "$release")" = "$(ls -A "$work/again")" ] ||
-  failed "the release built again holds $(ls -A "$work/again" | paste -sd ' ')"
 differ=()
 for file in "$release"/*; do
   name=${file##*/}
-  cmp -s "$file" "$work/again/$name" || differ+=("$name")
+  cmp -s "$file" "$again_dir/$name" || differ+=("$name")
 done
 if ((${#differ[@]})); then
   for name in "${differ[@]}"; do
@@ -126,7 +130,7 @@ if ((${#differ[@]})); then
       *.zip) list=(unzip -Zv) ;;
       *) list=(cat) ;;
     esac
-    diff <("${list[@]}" "$release/$name") <("${list[@]}" "$work/again/$name") | head -n 20 ||
+    diff <("${list[@]}" "$release/$name") <("${list[@]}" "$again_dir/$name") | head -n 20 ||
       true
   done
   failed "built again, otherwise, the release differs in: ${differ[*]}"
