@@ -130,8 +130,8 @@ if ((${#differ[@]})); then
       *.zip) list=(unzip -Zv) ;;
       *) list=(cat) ;;
     esac
-    diff <("${list[@]}" "$release/$name") <("${list[@]}" "$again_dir/$name") | head -n 20 ||
-      true
+    diff <(cd "$release" && "${list[@]}" "$name") <(cd "$again_dir" && "${list[@]}" "$name") |
+      head -n 20 || true
   done
   failed "built again, otherwise, the release differs in: ${differ[*]}"
 fi
