@@ -280,4 +280,4 @@ a dpkg-shlibdeps that adds libc6-i386        | -               | shared-builds s
 a man that prints nothing                    | -               | shared-builds man-prints-nothing             | out | 1 | release.sh: man rendered nothing for @FIRST_PAGE@ | out/ out/vornask-@VERSION@.tar.gz @DEBS@ out/vornask-@VERSION@-linux-x86_64.tar.gz
 a copy into DIR that fails half-way          | -               | shared-builds cp-fails-on-deb                | out | 1 | cp: error writing '@CALLER@/out/.@FIRST_DEB@.part': No space left on device | out/ out/vornask-@VERSION@.tar.gz
 ROWS
-echo "release.sh: $rows rows as expected"
+echo "release_script_check: $rows rows as expected"
