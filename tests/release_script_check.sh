@@ -147,12 +147,12 @@ EOF
       stand_in man <<<'exit 0'
       ;;
     cp-fails-on-deb)
-      # A full disk as the first package is copied into DIR: half of it written, then the
-      # error that cp gives.
+      # A full disk as the first package is copied into DIR, under whatever name: half of
+      # it written, then the error that cp gives.
       stand_in cp <<EOF
 for last; do :; done
-case \$last in
-  *.deb.part)
+case \$1 in
+  *.deb)
     size=\$(wc -c <"\$1")
     head -c \$((size / 2)) "\$1" >"\$last"
     echo "cp: error writing '\$last': No space left on device" >&2
