@@ -123,9 +123,10 @@ done
 if ((${#differ[@]})); then
   for name in "${differ[@]}"; do
     echo "-- $name differs:"
-    # What differs in the archive's listing (modes, owners, times, order), where it does.
+    # What differs in the archive's listing (modes, owners, times, order; a package's
+    # control fields too), where it does.
     case $name in
-      *.deb) list=(dpkg-deb -c) ;;
+      *.deb) list=(sh -c 'dpkg-deb -I "$1" && dpkg-deb -c "$1"' sh) ;;
       *.tar.gz) list=(tar --full-time -tvzf) ;;
       *.zip) list=(unzip -Zv) ;;
       *) list=(cat) ;;
