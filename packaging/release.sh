@@ -18,10 +18,10 @@
 # architecture's C library, it says how to install them and stops. Each file is written
 # under a temporary name (.NAME.part) and renamed once it is complete.
 #
-# With VORNASK_RELEASE_BUILDS set to a folder, the build folders are kept there, one for
-# each released target by its name in cmake/targets.txt (x86_64-linux-gnu for the native
-# one), for checks that run against them; otherwise they are made in a temporary folder
-# and removed.
+# With VORNASK_RELEASE_BUILDS set to a folder (a relative one, like a relative DIR, from
+# the folder this is started in), the build folders are kept there, one for each released
+# target by its name in cmake/targets.txt (x86_64-linux-gnu for the native one), for
+# checks that run against them; otherwise they are made in a temporary folder and removed.
 set -euo pipefail
 umask 022
 export LC_ALL=C TZ=UTC
@@ -34,8 +34,11 @@ if [ $# -ne 1 ] || [ -z "$1" ]; then
   echo "usage: bash packaging/release.sh DIR" >&2
   exit 2
 fi
+# DIR and VORNASK_RELEASE_BUILDS are taken from the folder this was started in.
 out=$1
 case $out in /*) ;; *) out=$PWD/$out ;; esac
+builds=${VORNASK_RELEASE_BUILDS:-}
+case $builds in /* | '') ;; *) builds=$PWD/$builds ;; esac
 repo=$(cd "$(dirname "$0")/.." && pwd -P)
 cd "$repo"
 
@@ -120,9 +123,9 @@ cleanup() {
   fi
 }
 trap cleanup EXIT
-if [ -n "${VORNASK_RELEASE_BUILDS:-}" ]; then
-  mkdir -p "$VORNASK_RELEASE_BUILDS"
-  builds=$(cd "$VORNASK_RELEASE_BUILDS" && pwd -P)
+if [ -n "$builds" ]; then
+  mkdir -p "$builds"
+  builds=$(cd "$builds" && pwd -P)
 else
   builds=$work/builds
 fi

@@ -16,7 +16,7 @@ if [ $# -ne 2 ]; then
   exit 2
 fi
 release=$(cd "$1" && pwd) builds=$(cd "$2" && pwd)
-repo=$(cd "$(dirname "$0")/.." && pwd)
+repo=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$repo"
 export LC_ALL=C
 work=$(mktemp -d)

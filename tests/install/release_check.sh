@@ -2,6 +2,9 @@
 # Tries each file of a release (packaging/release.sh) as its user would, and what the
 # script refuses:
 # - the sums check with sha256sum -c, and name every other file;
+# - built once more, as another user, under another umask, time zone, locale and
+#   terminal width, elsewhere and on another file system (tests/install/release_again.sh), the
+#   release is the same, byte for byte;
 # - each Debian package holds the programs and their documents, is labelled for its
 #   architecture, depends on libc6 alone, is silent under lintian --pedantic and passes
 #   hardening-check (control-flow protection aside: the start files lack it);
@@ -24,7 +27,7 @@
 # RELEASE_BUILDS is the folder where release.sh kept its builds (VORNASK_RELEASE_BUILDS),
 # NATIVE_BUILD a native build with the tests, whose suite runs against each file's programs.
 # It needs root (or unprivileged user namespaces) to enter the empty root. The steps that
-# run alone on one file are in tests/release_check_steps.sh, where tests/planted_defects.sh
+# run alone on one file are in tests/install/release_check_steps.sh, where tests/install/planted_defects.sh
 # shows each failing on a defect planted in its input.
 set -euo pipefail
 if [ $# -ne 3 ]; then
@@ -107,6 +110,9 @@ expected=$(LC_ALL=C sort <<<"$expected")
 $expected" ] || failed "$release holds other files than SHA256SUMS and $expected"
 # README's way to check one file where sha256sum has no --ignore-missing.
 (cd "$release" && grep linux-x86_64 SHA256SUMS | sha256sum -c)
+
+echo "-- the release built again, otherwise"
+bash tests/install/release_again.sh "$release"
 
 echo "-- the Debian packages"
 for target in $(targets release=deb); do
