@@ -23,15 +23,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 . tests/targets/targets.sh
 . tests/install/release_check_steps.sh
-host=$(dpkg --print-architecture)
-native=
-for target in $(targets release=deb); do
-  [ "$(target_field "$target" debian)" = "$host" ] && native=$target
-done
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$builds/$native/CMakeCache.txt")
+release_facts "$builds"
 # The time of the commit the release was made of, as git archive wrote it into the source.
 commit_time=$(tar -xzOf "$release/vornask-$version.tar.gz" "vornask-$version/packaging/source-date")
-mapfile -t programs < <(built_programs "$builds/$native")
 libdir=$(dirname "$(g++ -print-file-name=libc.so.6)")
 clean=$work/clean planted=$work/planted
 mkdir "$clean" "$planted"
@@ -52,7 +46,7 @@ planted_in() {
 check_libm() {
   sh tests/targets/c_library_only.sh readelf "$libdir" "$work/$1/vornask-quadratic"
 }
-cp "$builds/$native/vornask-quadratic" "$clean/"
+cp "$builds/$native_target/vornask-quadratic" "$clean/"
 mkdir "$work/libm"
 tar -xzf "$release/vornask-$version.tar.gz" -C "$work/libm"
 sed -i 's/^\(target_compile_options(vornask-solver-without-libm INTERFACE\) -fno-math-errno)$/\1)/' \

@@ -42,14 +42,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 . tests/targets/targets.sh
 . tests/install/release_check_steps.sh
-host=$(dpkg --print-architecture)
-native_target=
-for target in $(targets release=deb); do
-  [ "$(target_field "$target" debian)" = "$host" ] && native_target=$target
-done
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$builds/$native_target/CMakeCache.txt")
+release_facts "$builds"
 commit_time=$(git log -1 --format=%ct)
-mapfile -t programs < <(built_programs "$builds/$native_target")
 
 # The suite of the native build against the programs in a folder, through the runner of
 # each target (tests/targets/target_suite.sh TARGET PROGRAMS TARGET_BUILD), run from NATIVE_BUILD.

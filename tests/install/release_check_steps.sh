@@ -8,6 +8,19 @@ failed() {
   exit 1
 }
 
+# What the release's builds in BUILDS say of it: the target of this machine's own package
+# (native_target), the version (version) and the programs (programs).
+release_facts() {
+  local target
+  host=$(dpkg --print-architecture)
+  native_target=
+  for target in $(targets release=deb); do
+    [ "$(target_field "$target" debian)" = "$host" ] && native_target=$target
+  done
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$1/$native_target/CMakeCache.txt")
+  mapfile -t programs < <(built_programs "$1/$native_target")
+}
+
 # The Debian package DEB is silent under lintian --pedantic: lintian's status says only
 # whether it found an error, so any tag at all on standard output fails, a warning or a
 # pedantic one too. (As root lintian warns about that on standard error.)
