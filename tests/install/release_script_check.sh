@@ -122,6 +122,21 @@ done
 exec $(real dpkg-query) "\$@"
 EOF
       ;;
+    architectures-a-line-at-a-time)
+      # dpkg writes the foreign architectures one line at a time: a reader that stops at
+      # the first one it looks for may stop it half-way (SIGPIPE). Here that one comes
+      # first and the others follow after a pause each, so such a reader always does.
+      stand_in dpkg <<EOF
+if [ "\$1" = --print-foreign-architectures ]; then
+  { echo $foreign; $(real dpkg) "\$@" | grep -vx $foreign; } | while read -r line; do
+    echo "\$line"
+    sleep 0.2
+  done
+  exit
+fi
+exec $(real dpkg) "\$@"
+EOF
+      ;;
     architecture-not-added)
       stand_in dpkg <<EOF
 if [ "\$1" = --print-foreign-architectures ]; then
@@ -270,7 +285,7 @@ man missing                                  | -               | without:man    
 col missing                                  | -               | without:col                                  | out | 1 | release.sh: this machine lacks bsdextrautils; as root, install with:\n  apt-get update\n  apt-get install bsdextrautils | -
 the static build's compiler missing          | -               | without:@STATIC_COMPILER@                    | out | 1 | release.sh: this machine lacks @STATIC_PACKAGE@; as root, install with:\n  apt-get update\n  apt-get install @STATIC_PACKAGE@ | -
 dpkg-shlibdeps missing                       | -               | without:dpkg-shlibdeps                       | out | 1 | release.sh: this machine lacks dpkg-dev; as root, install with:\n  apt-get update\n  apt-get install dpkg-dev | -
-a foreign C library missing, its architecture added     | - | libc6-state:none                        | out | 1 | release.sh: this machine lacks libc6:@FOREIGN@; as root, install with:\n  apt-get update\n  apt-get install libc6:@FOREIGN@ | -
+a foreign C library missing, its architecture added     | - | libc6-state:none architectures-a-line-at-a-time | out | 1 | release.sh: this machine lacks libc6:@FOREIGN@; as root, install with:\n  apt-get update\n  apt-get install libc6:@FOREIGN@ | -
 a foreign C library missing, its architecture not added | - | libc6-state:none architecture-not-added | out | 1 | release.sh: this machine lacks libc6:@FOREIGN@; as root, install with:\n  dpkg --add-architecture @FOREIGN@\n  apt-get update\n  apt-get install libc6:@FOREIGN@ | -
 a foreign C library in state config-files    | -               | libc6-state:config-files                     | out | 1 | release.sh: this machine lacks libc6:@FOREIGN@; as root, install with:\n  apt-get update\n  apt-get install libc6:@FOREIGN@ | -
 a tree that is not the top of its work tree  | -               | copy-inside-checkout                         | out | 1 | release.sh: @COPY@ is not the top of its git work tree | -
