@@ -86,7 +86,9 @@ for target in $(targets release=deb); do
   status=$(dpkg-query -W -f '${db:Status-Status}' "libc6:$arch" 2>/dev/null || true)
   if [ "$status" != installed ]; then
     missing+=("libc6:$arch")
-    dpkg --print-foreign-architectures | grep -qx "$arch" || foreign+=("$arch")
+    # The whole list is read first: dpkg writes it a line at a time, and a grep -q that
+    # stops at the first match could end it by SIGPIPE, which pipefail counts as no match.
+    grep -qx "$arch" <<<"$(dpkg --print-foreign-architectures)" || foreign+=("$arch")
   fi
 done
 if ((${#missing[@]})); then
