@@ -4,10 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,33 +51,6 @@ INSTANTIATE_TEST_SUITE_P(
 // message only where the cursor is not at the start of a line.
 VORNASK_RUN_TABLE(OnATerminal, MessagesStartALineOfTheirOwn)
 
-// The rows that a dialogue of the console table (console_screens.txt) shows for Windows
-// programs too, as wine's console renders it: for those programs they are left out here.
-std::vector<Run> not_on_the_console_table(std::vector<Run> rows) {
-    static const std::set<std::string> shown = {
-        "wrong_answer_typed",
-        "zero_a_typed",
-        "message_after_ctrl_d_in_mid_line",
-        "a_line_of_answers",
-        "rest_of_a_typed_line",
-        "end_of_input_at_the_first_prompt",
-        "end_of_input_at_a_later_prompt",
-        "end_of_input_after_part_of_a_line",
-        "end_of_input_after_a_whole_line",
-        "prompt_after_ctrl_d_in_mid_line",
-        "results_after_ctrl_d_in_mid_line",
-        "prompt_then_message_after_ctrl_d",
-        "rest_of_a_long_line_not_left_to_the_shell",
-        "line_typed_ahead_left_to_the_shell",
-        "piped_input_shown_on_the_terminal",
-    };
-    if (harness::windows_programs())
-        rows.erase(std::remove_if(rows.begin(), rows.end(),
-                                  [](const Run& r) { return shown.count(r.name) > 0; }),
-                   rows.end());
-    return rows;
-}
-
 // The messages as the terminal shows them.
 std::string refused(const std::string& what, const std::string& found) {
     return on_screen(texts::expected_number(name, what, found));
@@ -94,9 +65,11 @@ const std::string not_quadratic = on_screen(texts::quadratic::not_quadratic("0")
 const std::string cyclic_result = on_screen(texts::cyclic::heading + "bcdea\n");
 const std::string full_device = "No space left on device";
 
+// For Windows programs these rows skip (wine draws its console on a pseudo-terminal); the
+// console table, console_screens.txt, shows the dialogues of most of them at wine's console.
 INSTANTIATE_TEST_SUITE_P(
     Screens, OnATerminal,
-    testing::ValuesIn(not_on_the_console_table({
+    testing::ValuesIn(std::vector<Run>{
         // Enter has put the cursor at the start of a line: no blank line before the message.
         Run{"wrong_answer_typed", areas, typed({{length, "abc\n"}}),
             length + "abc\r\n" + refused("the length", "abc"), "", 1},
@@ -192,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
             length + "abc\r\n" + refused("the length", "abc"), "", 0,
             in_shell("log=$(mktemp) && \"$0\" 2>\"$log\"; status=$?; cat \"$log\"; rm -f "
                      "\"$log\"; [ $status = 1 ]")},
-    })),
+    }),
     rows::name);
 
 // Whether `s` is the bytes of `a` and of `b` mixed, each in its own order.
@@ -236,15 +209,9 @@ TEST_P(OnATerminalLine, FillingAReadLeavesTheLineTypedAhead) {
         << harness::escaped(between);
 }
 
-// For Windows programs the console table's line_typed_ahead_after_a_long_line shows it, at
-// wine's console; the suite is left empty for them.
-std::vector<const std::string*> filling_a_read() {
-    if (harness::windows_programs())
-        return {};
-    return {cyclic};
-}
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(OnATerminalLine);
-INSTANTIATE_TEST_SUITE_P(Long, OnATerminalLine, testing::ValuesIn(filling_a_read()),
+// For Windows programs it skips; the console table's line_typed_ahead_after_a_long_line
+// shows it at wine's console.
+INSTANTIATE_TEST_SUITE_P(Long, OnATerminalLine, testing::Values(cyclic),
                          [](const testing::TestParamInfo<const std::string*>&) {
                              return std::string("cyclic");
                          });
