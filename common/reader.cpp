@@ -53,8 +53,13 @@ bool fill() {
     // Noted whole, before an end typed among the bytes cuts it: the Enter that handed the
     // read over has moved the cursor, and the rest of a line that filled the buffer is
     // still there. What follows the end on its line is dropped with the rest of the line.
+    // A terminal in line mode echoed such a line whole before its first read: a read of
+    // its rest moves the cursor no more, and what the program wrote since stays where it
+    // left the cursor.
+    const bool goes_on = line_open;
     line_open = end == sizeof buffer && buffer[end - 1] != '\n';
-    note_read(end, buffer[end - 1], line_open);
+    if (!goes_on || !terminal(0) || !in_line_mode(0))
+        note_read(end, buffer[end - 1], line_open);
     if (read.ends_at < end) {
         exhausted = true;
         end = read.ends_at;
