@@ -6,6 +6,9 @@
 // bold text on the later lines is what the user types, each followed by Enter, and the
 // lines are the screen. Any other command is a shell pipeline, whose output (standard
 // output and standard error, as the terminal shows them) is the lines.
+//
+// The prose gives examples too: "for the answers" and answers in bold, then "the message
+// ends in" and the end of the message in bold. Each one is run with those answers.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -94,6 +97,46 @@ std::vector<std::vector<Line>> examples(const std::string& source) {
     return found;
 }
 
+// A message that the prose tells for the answers it names.
+struct Told {
+    std::string answers;
+    std::string message_end;
+};
+
+// The bold text of a line `.BR "TEXT" PUNCTUATION`, rendered; empty for any other line.
+std::string quoted_bold(const std::string& roff) {
+    const size_t open = roff.find('"'), close = roff.rfind('"');
+    if (roff.rfind(".BR \"", 0) != 0 || close == open)
+        return "";
+    return render(roff.substr(open + 1, close - open - 1)).text;
+}
+
+// Every "for the answers" of the page, told at the end of a line and in the three lines
+// after it, as the page's prose tells it; one told otherwise fails, so that none is passed
+// over.
+std::vector<Told> told_messages(const std::string& source) {
+    std::ifstream in(source);
+    std::vector<std::string> roff;
+    for (std::string line; std::getline(in, line);)
+        roff.push_back(line);
+    std::vector<Told> told;
+    const std::string lead = "for the answers";
+    for (size_t i = 0; i < roff.size(); ++i) {
+        const std::string& line = roff[i];
+        if (line.find(lead) == std::string::npos)
+            continue;
+        Told t;
+        if (line.size() - line.find(lead) == lead.size() && i + 3 < roff.size() &&
+            roff[i + 2] == "the message ends in")
+            t = {quoted_bold(roff[i + 1]), quoted_bold(roff[i + 3])};
+        if (t.answers.empty() || t.message_end.empty())
+            ADD_FAILURE() << source << ": not told as the examples test reads it: " << line;
+        else
+            told.push_back(t);
+    }
+    return told;
+}
+
 // The PATH the tests were given, or the system's default where none is set.
 std::string search_path() {
     if (const char* path = std::getenv("PATH"))
@@ -180,6 +223,15 @@ TEST_P(ManualPage, ExamplesRunAsShown) {
             EXPECT_FALSE(r.timed_out);
             EXPECT_EQ(r.out, shown);
         }
+    }
+    for (const Told& t : told_messages(page.source)) {
+        SCOPED_TRACE("for the answers " + t.answers);
+        const harness::Result r = harness::run(page.path, t.answers + "\n");
+        EXPECT_EQ(r.status, 1);
+        const std::string wanted = t.message_end + "\n";
+        EXPECT_EQ(r.err.substr(r.err.size() > wanted.size() ? r.err.size() - wanted.size() : 0),
+                  wanted)
+            << r.err;
     }
     // The pipelines have run all the same; a failure among them still fails the test.
     if (skipped > 0)
