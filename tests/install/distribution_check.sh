@@ -60,9 +60,12 @@ if [ -s "$work/blhc" ]; then
   failed=1
 fi
 deb=$(echo "$work"/vornask_"$version"-1_*.deb)
+# Its one changelog entry would close the bug that announces a new package in Debian,
+# were it uploaded there; this recipe is not, so that one tag is left out.
 echo "-- lintian --pedantic -I on $(basename "$deb")"
-lintian --pedantic -I "$deb" >"$work/lintian" 2>&1 || true
-if [ -s "$work/lintian" ]; then
+if ! lintian --pedantic -I --suppress-tags initial-upload-closes-no-bugs "$deb" >"$work/lintian" \
+  2>/dev/null || [ -s "$work/lintian" ]; then
+  echo "lintian fails or finds something:"
   cat "$work/lintian"
   failed=1
 fi
@@ -91,8 +94,12 @@ cmake -S "$source" -B "$build" -DVORNASK_UNINSTALL=ON >/dev/null
 DESTDIR=$work/staged cmake --install "$build" >/dev/null
 listed=$work/staged/usr/share/vornask/installed-files
 if [ -f "$work/staged/usr/share/vornask/uninstall.cmake" ] && [ -f "$listed" ]; then
-  (cd "$work/staged/usr" && find . ! -type d | sed 's|^\./||' | sort) | diff "$listed" - ||
-    { echo "the staged list of installed files is not what was staged"; failed=1; }
+  if (cd "$work/staged/usr" && find . ! -type d | sed 's|^\./||' | sort) | diff "$listed" -; then
+    echo "   the uninstall script and its list of the $(wc -l <"$listed") files staged"
+  else
+    echo "the staged list of installed files is not what was staged"
+    failed=1
+  fi
 else
   echo "no uninstall script and list in the install staged with -DVORNASK_UNINSTALL=ON"
   failed=1
