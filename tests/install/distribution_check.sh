@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Packages the source tarball of a release as a distribution does, with its own plain
 # recipe rather than the project's cpack: the tarball unpacked outside any git checkout,
-# tests/install/debian/ (control and rules, dh with CMake and all of Debian's hardening)
+# tests/install/debian/ (control and rules: dh with CMake and all of Debian's hardening)
 # as its debian/, with the project's copyright and a changelog entry of the tarball's
-# version, built by dpkg-buildpackage -us -uc -b. Its tests must pass in dh_auto_test
-# with none skipped, blhc must find every compile and link given the distribution's
-# flags, lintian --pedantic -I must be silent on the package, and the package must hold
-# the programs, their manual pages, the copyright and the changelogs (upstream's and the
-# distribution's), nothing else: no uninstall script. The same build, configured with
-# -DVORNASK_UNINSTALL=ON, stages the uninstall script and its list too.
+# version, built by dpkg-buildpackage -us -uc -b, without a network where it can be taken
+# away. Its tests must pass in dh_auto_test with none skipped, blhc must find the
+# distribution's flags in every compile and link, lintian --pedantic -I must be silent
+# on the package, and the package must hold the programs, their manual pages, the
+# copyright and the changelogs (upstream's and the distribution's), nothing else: no
+# uninstall script. The same build, configured with -DVORNASK_UNINSTALL=ON, stages the
+# uninstall script and its list too; and the package built again, later and in another
+# folder, has the same bytes.
 #
 # Usage: bash tests/install/distribution_check.sh RELEASE_DIR
 set -euo pipefail
@@ -28,38 +30,54 @@ if git -C "$work" rev-parse --git-dir >/dev/null 2>&1; then
   echo "distribution_check: $work is inside a git checkout" >&2
   exit 1
 fi
-tar -xzf "$tarball" -C "$work"
-source=$work/vornask-$version
-cp -R "$source/tests/install/debian" "$source/debian"
-cp "$source/packaging/copyright" "$source/debian/copyright"
-# The distribution's first revision of the upstream version, on the upstream entry's date.
-{
-  echo "vornask ($version-1) unstable; urgency=medium"
-  echo
-  echo "  * Packaged from the source tarball of the release."
-  echo
-  grep -m 1 '^ -- ' "$source/packaging/changelog"
-} >"$source/debian/changelog"
+# Without a network where this machine can take it away (as root): the tests need none.
+offline=()
+if unshare -n true 2>/dev/null; then
+  offline=(unshare -n)
+fi
 
-echo "-- dpkg-buildpackage -us -uc -b of vornask-$version.tar.gz"
+# package FOLDER DEB_BUILD_OPTIONS: the tarball unpacked into FOLDER, with the recipe as
+# its debian/, built there; the package and the log, build.log, land in FOLDER.
+package() {
+  mkdir "$1"
+  tar -xzf "$tarball" -C "$1"
+  local source=$1/vornask-$version
+  cp -R "$source/tests/install/debian" "$source/debian"
+  cp "$source/packaging/copyright" "$source/debian/copyright"
+  # The distribution's first revision of the upstream version, on the upstream entry's
+  # date.
+  {
+    echo "vornask ($version-1) unstable; urgency=medium"
+    echo
+    echo "  * Packaged from the source tarball of the release."
+    echo
+    grep -m 1 '^ -- ' "$source/packaging/changelog"
+  } >"$source/debian/changelog"
+  (cd "$source" && DEB_BUILD_OPTIONS=$2 "${offline[@]}" dpkg-buildpackage -us -uc -b) \
+    >"$1/build.log" 2>&1 || { tail -n 60 "$1/build.log"; exit 1; }
+}
+
+echo "-- dpkg-buildpackage -us -uc -b of vornask-$version.tar.gz" \
+  "(${offline[*]:-with the network: only root can take it away})"
 start=$SECONDS
-(cd "$source" && DEB_BUILD_OPTIONS="parallel=$(nproc)" dpkg-buildpackage -us -uc -b) \
-  >"$work/build.log" 2>&1 || { tail -n 60 "$work/build.log"; exit 1; }
-echo "   built in $((SECONDS - start)) s; dh_auto_test: $(grep -m 1 'tests passed' "$work/build.log")"
-if grep -q 'The following tests did not run' "$work/build.log"; then
-  sed -n '/The following tests did not run/,/^$/p' "$work/build.log"
+package "$work/first" "parallel=$(nproc)"
+source=$work/first/vornask-$version
+log=$work/first/build.log
+echo "   built in $((SECONDS - start)) s; dh_auto_test: $(grep -m 1 'tests passed' "$log")"
+if grep -q 'The following tests did not run' "$log"; then
+  sed -n '/The following tests did not run/,/^$/p' "$log"
   exit 1
 fi
-grep -q '^ *dh_auto_test' "$work/build.log" || { echo "dh_auto_test did not run"; exit 1; }
+grep -q '^ *dh_auto_test' "$log" || { echo "dh_auto_test did not run"; exit 1; }
 
 failed=0
 echo "-- blhc --all on the build log"
-blhc --all "$work/build.log" >"$work/blhc" 2>&1 || true
+blhc --all "$log" >"$work/blhc" 2>&1 || true
 if [ -s "$work/blhc" ]; then
   cat "$work/blhc"
   failed=1
 fi
-deb=$(echo "$work"/vornask_"$version"-1_*.deb)
+deb=$(echo "$work"/first/vornask_"$version"-1_*.deb)
 # Its one changelog entry would close the bug that announces a new package in Debian,
 # were it uploaded there; this recipe is not, so that one tag is left out.
 echo "-- lintian --pedantic -I on $(basename "$deb")"
@@ -102,6 +120,18 @@ if [ -f "$work/staged/usr/share/vornask/uninstall.cmake" ] && [ -f "$listed" ]; 
   fi
 else
   echo "no uninstall script and list in the install staged with -DVORNASK_UNINSTALL=ON"
+  failed=1
+fi
+
+# Built again later, from a folder of another name and length, without the tests: the
+# same bytes, since no time or path of the build goes into the package.
+echo "-- built again, elsewhere and later"
+package "$work/second-build" "nocheck parallel=$(nproc)"
+again=$(echo "$work"/second-build/vornask_"$version"-1_*.deb)
+if cmp "$deb" "$again"; then
+  echo "   the same bytes: $(sha256sum <"$deb" | cut -c1-64)"
+else
+  echo "the package built again differs from the first"
   failed=1
 fi
 [ "$failed" -eq 0 ] || exit 1
