@@ -68,6 +68,22 @@ if(NOT listed STREQUAL installed)
   message(FATAL_ERROR "the prefix holds \"${installed}\", the list names \"${listed}\"")
 endif()
 
+# Staged under DESTDIR, as a distribution's recipe installs for its package: the same
+# files, but neither the list nor the script, whose work the package manager does.
+set(staged ${PREFIX}-staged)
+file(REMOVE_RECURSE ${staged})
+execute_process(COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${staged}
+  ${CMAKE_COMMAND} --install ${BUILD} --prefix /usr OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+file(GLOB_RECURSE staged_files RELATIVE ${staged}/usr ${staged}/*)
+list(SORT staged_files)
+set(expected ${installed})
+list(FILTER expected EXCLUDE REGEX "^share/vornask/")
+file(REMOVE_RECURSE ${staged})
+if(NOT staged_files STREQUAL expected)
+  message(FATAL_ERROR "staged under DESTDIR, the install holds \"${staged_files}\", "
+                      "not \"${expected}\"")
+endif()
+
 # Files of others in the same folders, and an install elsewhere in between, which rewrites
 # the build folder's own install_manifest.txt: the uninstall takes vornask's files only.
 file(WRITE ${PREFIX}/bin/another-program "")

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Follows README on a fresh machine: bootstraps a minimal Debian root, clones this project
-# into it, and runs the command blocks of README (those fenced as ```sh) there in order,
-# as new users would: their apt-get lines as root, the others as an ordinary user whose
-# home has nothing but what useradd puts there (no ~/.local), in a shell of their own,
-# each part in the folder where that user's last one ended. The blocks of README's
-# section on a release run as a second such user, who has built nothing. Between the
-# blocks it checks what README says they do: the uninstall leaves nothing of vornask in
-# ~/.local, a package puts working programs in /usr/bin and removing it takes them away,
-# the static build runs where it was unpacked and by its name once copied, and its
-# removal leaves nothing of it, the source tarball unpacks with the file that gives its
-# packages' time. A failing block fails the check.
+# Follows README on a fresh machine: bootstraps a minimal Debian root whose apt lists are
+# empty, as a container's are, clones this project into it, and runs the command blocks
+# of README (those fenced as ```sh) there, as new users would: their apt-get lines as
+# root, the others as an ordinary user whose home has nothing but what useradd puts there
+# (no ~/.local), in a shell of their own, each part in the folder where that user's last
+# one ended. The blocks of README's section on a release run first, in order, as a user
+# who has built nothing, on the machine as it came; then the others, in order, as a
+# second such user. Between the blocks it checks what README says they do: the test
+# command skips no test, the uninstall leaves nothing of vornask in ~/.local, a package
+# puts working programs in /usr/bin and removing it takes them away, the static build
+# runs where it was unpacked and by its name once copied, and its removal leaves nothing
+# of it, the source tarball unpacks with the file that gives its packages' time. A
+# failing block fails the check.
 #
 # Usage: bash tests/install/readme_check.sh [RELEASE_DIR]. The blocks of a release run against
 # the files of RELEASE_DIR (made by packaging/release.sh): SHA256SUMS and those the blocks
@@ -71,6 +73,8 @@ unshare -m sh -c 'mount --make-rprivate / && exec debootstrap --variant=minbase 
   exit 1
 }
 rm -f "$root.log"
+# No lists of packages and no downloaded packages, as in a container's image.
+rm -rf "$root"/var/lib/apt/lists/* "$root"/var/cache/apt/archives/*.deb
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 ln -sf pts/ptmx "$root/dev/ptmx"
 git clone -q "$repo" "$root/srv/vornask"
@@ -133,7 +137,7 @@ as_user() {
     LANG=C.UTF-8 bash -ec "$1"
 }
 # The user who builds from the clone, and the one who installs a release.
-for user in newcomer reader; do
+for user in reader newcomer; do
   as_root "useradd --create-home --shell /bin/bash $user"
   as_user 'test ! -e ~/.local'
   echo "/home/$user" >"$root/tmp/readme-cwd-$user"
@@ -141,7 +145,8 @@ for user in newcomer reader; do
 done
 as_root 'chown -R newcomer: /srv/vornask'
 dialogue='The area of the circle is 78.539750'
-for block in "$root"/readme/*.sh; do
+for block in "$root"/readme/*.release.sh "$root"/readme/[0-9][0-9].sh; do
+  [ -f "$block" ] || continue
   user=newcomer
   case $block in *.release.sh) user=reader ;; esac
   cwd=/tmp/readme-cwd-$user
@@ -157,11 +162,20 @@ for block in "$root"/readme/*.sh; do
     case $part in
       *.root) as_root "cd \"\$(cat $cwd)\"; . $name" </dev/null ;;
       # The answers for a program that a block starts.
-      *) printf '3 4 10\n' | as_user "cd \"\$(cat $cwd)\"; . $name; pwd >$cwd" ;;
+      *)
+        printf '3 4 10\n' | as_user "cd \"\$(cat $cwd)\"; . $name; pwd >$cwd" >"$root/tmp/readme-out" 2>&1 ||
+          { cat "$root/tmp/readme-out"; exit 1; }
+        cat "$root/tmp/readme-out"
+        ;;
     esac
   done
   # What README says the block does.
-  if grep -q 'uninstall.cmake' "$block"; then
+  if grep -q -- '--workflow --preset test' "$block"; then
+    if grep -q 'The following tests did not run' "$root/tmp/readme-out"; then
+      echo "the test command skipped tests on a fresh machine"
+      exit 1
+    fi
+  elif grep -q 'uninstall.cmake' "$block"; then
     left=$(as_user 'find ~/.local -path "*vornask*"')
     [ -z "$left" ] || { echo "left after the uninstall: $left"; exit 1; }
   elif grep -q 'changelog\.gz' "$block"; then
