@@ -5,19 +5,23 @@
 # afterwards. Every row runs release.sh from a fresh caller's folder with a TMPDIR of its
 # own, which must be left empty, and must leave this work tree as it was.
 #
-#   release_script_check.sh RELEASE_BUILDS
+#   release_script_check.sh RELEASE_BUILDS [CASE...]
 #
 # RELEASE_BUILDS is the folder where release.sh of this work tree kept its builds
 # (VORNASK_RELEASE_BUILDS): the rows that fail half-way share them, so that no row builds
-# the release anew. The rows that must stop before any build put a cmake on the PATH that
+# the release anew. With CASEs, only their rows run, each of which the table must hold:
+# tests/install/planted_defects.sh runs some so in a clone, whose release.sh cannot share
+# those builds. The rows that must stop before any build put a cmake on the PATH that
 # only names the build folder it is given and fails, so that a check gone missing shows at
 # once, and nothing is built or written. The work tree must be committed.
 set -euo pipefail
-if [ $# -ne 1 ]; then
-  echo "usage: $0 RELEASE_BUILDS" >&2
+if [ $# -lt 1 ]; then
+  echo "usage: $0 RELEASE_BUILDS [CASE...]" >&2
   exit 2
 fi
 builds=$(cd "$1" && pwd -P)
+shift
+only=("$@")
 repo=$(cd "$(dirname "$0")/../.." && pwd -P)
 cd "$repo"
 export LC_ALL=C
@@ -297,6 +301,9 @@ EOF
 trim() { sed 's/^ *//; s/ *$//' <<<"$1"; }
 while IFS='|' read -r what before environ dir status message after; do
   [[ $what =~ ^[[:space:]]*(#|$) ]] && continue
+  if ((${#only[@]})); then
+    printf '%s\n' "${only[@]}" | grep -qxF -- "$(trim "$what")" || continue
+  fi
   row "$(trim "$what")" "$(trim "$before")" "$(trim "$environ")" "$(trim "$dir")" \
     "$(trim "$status")" "$(trim "$message")" "$(trim "$after")"
 done <<'ROWS'
@@ -326,4 +333,6 @@ a dpkg-shlibdeps that adds libc6-i386        | -               | shared-builds s
 a man that prints nothing                    | -               | shared-builds man-prints-nothing             | out | 1 | release.sh: man rendered nothing for @FIRST_PAGE@ | out/ out/vornask-@VERSION@.tar.gz @DEBS@ out/vornask-@VERSION@-linux-x86_64.tar.gz
 a copy into DIR that fails half-way          | -               | shared-builds cp-fails-on-deb                | out | 1 | cp: error writing '@CALLER@/out/.@FIRST_DEB@.part': No space left on device | out/ out/vornask-@VERSION@.tar.gz
 ROWS
+((${#only[@]} == 0 || rows == ${#only[@]})) ||
+  failed "of the cases ${only[*]}, the table holds $rows"
 echo "release_script_check: $rows rows as expected"
