@@ -293,9 +293,9 @@ EOF
 }
 
 # One row a line, cells between |: the case; what the caller's folder holds (a name with a
-# slash is a folder, NAME->TARGET a symbolic link, any other a file; - for nothing); the environment (words, - for
-# none); DIR ('' for an empty argument); the status; standard error, whole (\n between
-# lines); what the caller's folder holds afterwards. @CALLER@ is the caller's folder,
+# slash is a folder, NAME->TARGET a symbolic link, any other a file; - for nothing); the
+# environment (words, - for none); DIR ('' for an empty argument); the status; standard
+# error, whole (\n between lines); what the caller's folder holds afterwards. @CALLER@ is the caller's folder,
 # @COPY@ the copy of this tree a row runs, and the other @NAME@s come from the release's
 # builds and cmake/targets.txt (@FOREIGN@: the first foreign architecture of a package).
 trim() { sed 's/^ *//; s/ *$//' <<<"$1"; }
