@@ -4,11 +4,8 @@ set(VORNASK_MAINTAINER "The vornask developers <developers@vornask.example.org>"
     "Maintainer named in the Debian package")
 
 # The changelog's newest entry is the release being built.
-file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog newest LIMIT_COUNT 1)
-if(NOT newest MATCHES "^vornask \\(${PROJECT_VERSION}\\) ")
-  message(FATAL_ERROR "packaging/changelog starts with \"${newest}\", not with an entry "
-                      "for version ${PROJECT_VERSION}")
-endif()
+include(${PROJECT_SOURCE_DIR}/cmake/changelog.cmake)
+vornask_changelog_names(${PROJECT_SOURCE_DIR}/packaging/changelog ${PROJECT_VERSION})
 
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 vornask_install_compressed(${PROJECT_SOURCE_DIR}/packaging/changelog ${CMAKE_INSTALL_DOCDIR})

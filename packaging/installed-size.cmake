@@ -1,8 +1,8 @@
 # Run by cpack on each Debian package it has made: the package again, by dpkg-deb, with
 # its Installed-Size counted as dpkg-gencontrol counts it (each file's size in KiB,
-# rounded up, and one for each folder). cpack adds up the sizes that the file system
-# gives its staging folders, so that the same files would make another package on
-# another file system (4 KiB a folder on ext4, a few bytes on tmpfs).
+# rounded up, and one for each folder, the top one too). cpack adds up the sizes that the
+# file system gives its staging folders, so that the same files would make another
+# package on another file system (4 KiB a folder on ext4, a few bytes on tmpfs).
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
   if(NOT package MATCHES "\\.deb$")
     continue()
@@ -13,7 +13,7 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
   execute_process(COMMAND sh -c "umask 022 && exec dpkg-deb -R \"$0\" \"$1\"" "${package}" "${tree}"
                   COMMAND_ERROR_IS_FATAL ANY)
   file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE "${tree}" "${tree}/*")
-  set(size 0)
+  set(size 1)
   foreach(entry IN LISTS entries)
     if(entry MATCHES "^DEBIAN(/|$)")
       continue()

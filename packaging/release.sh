@@ -60,7 +60,8 @@ done
 [ -n "$native" ] || fail "cmake/targets.txt releases no package for $host"
 
 # What the builds need: a command and the package that brings it, each released target's
-# compiler among them, and the C libraries of the foreign architectures, whose packages
+# compiler among them (file for cpack, which finds with it the programs that
+# dpkg-shlibdeps reads), and the C libraries of the foreign architectures, whose packages
 # dpkg-shlibdeps reads for each Depends line.
 missing=()
 while read -r command package; do

@@ -129,6 +129,40 @@ if [ "$(git -C "$planted/clone" diff --numstat)" != $'0\t1\tpackaging/release.sh
   exit 1
 fi
 
+# Clones whose release.sh reads dpkg's list of foreign architectures from a pipe, which
+# pipefail counts as no match where grep -q ends it early, and whose usage error exits
+# with 1, not 2; beside each, a clone whose release.sh has a comment more. Both faults show
+# only to a table that compares the whole of standard error and the very status: its rows
+# for them run in each clone, committed as release_script_check.sh wants it.
+check_whole_standard_error() {
+  bash "$work/$1/pipe/tests/install/release_script_check.sh" "$builds" \
+    "a foreign C library missing, its architecture added"
+}
+check_exact_status() {
+  bash "$work/$1/usage/tests/install/release_script_check.sh" "$builds" "an empty DIR argument"
+}
+# clone_with CLONE OLD NEW: a clone of this tree whose release.sh has the line OLD as NEW,
+# committed.
+clone_with() {
+  git clone -q "$repo" "$1"
+  grep -qxF -- "$2" "$1/packaging/release.sh" || {
+    echo "planted_defects: release.sh holds no line \"$2\": the defect is not planted" >&2
+    exit 1
+  }
+  OLD=$2 NEW=$3 perl -0pi -e 's/^\Q$ENV{OLD}\E$/$ENV{NEW}/m' "$1/packaging/release.sh"
+  planted_in "$1/packaging/release.sh" "$3"
+  git -C "$1" -c user.name=planted -c user.email=planted@example.org commit -q -am planted
+}
+pipe_line='    grep -qx "$arch" <<<"$(dpkg --print-foreign-architectures)" || foreign+=("$arch")'
+usage_line='  exit 2'
+for kind in pipe usage; do
+  line=${kind}_line
+  clone_with "$clean/$kind" "${!line}" "${!line}  # A comment more."
+done
+clone_with "$planted/pipe" "$pipe_line" \
+  '    dpkg --print-foreign-architectures | grep -qx "$arch" || foreign+=("$arch")'
+clone_with "$planted/usage" "$usage_line" '  exit 1'
+
 status=0
 ran=()
 while IFS='|' read -r name check defect line; do

@@ -5,19 +5,23 @@
 # afterwards. Every row runs release.sh from a fresh caller's folder with a TMPDIR of its
 # own, which must be left empty, and must leave this work tree as it was.
 #
-#   release_script_check.sh RELEASE_BUILDS
+#   release_script_check.sh RELEASE_BUILDS [CASE...]
 #
 # RELEASE_BUILDS is the folder where release.sh of this work tree kept its builds
 # (VORNASK_RELEASE_BUILDS): the rows that fail half-way share them, so that no row builds
-# the release anew. The rows that must stop before any build put a cmake on the PATH that
+# the release anew. With CASEs, only their rows run, each of which the table must hold:
+# tests/install/planted_defects.sh runs some so in a clone, whose release.sh cannot share
+# those builds. The rows that must stop before any build put a cmake on the PATH that
 # only names the build folder it is given and fails, so that a check gone missing shows at
 # once, and nothing is built or written. The work tree must be committed.
 set -euo pipefail
-if [ $# -ne 1 ]; then
-  echo "usage: $0 RELEASE_BUILDS" >&2
+if [ $# -lt 1 ]; then
+  echo "usage: $0 RELEASE_BUILDS [CASE...]" >&2
   exit 2
 fi
 builds=$(cd "$1" && pwd -P)
+shift
+only=("$@")
 repo=$(cd "$(dirname "$0")/../.." && pwd -P)
 cd "$repo"
 export LC_ALL=C
@@ -49,7 +53,7 @@ mapfile -t programs < <(built_programs "$builds/$native")
 for target in $(targets release=deb); do
   debs+=("out/vornask_${version}_$(target_field "$target" debian).deb")
 done
-static=$(targets release=tar)
+static=$(targets release=tar) windows=$(targets release=zip)
 
 # Each name in the table's cells stands for these words.
 declare -A words=(
@@ -61,6 +65,8 @@ declare -A words=(
   [FIRST_PAGE]=${programs[0]#vornask-}/${programs[0]}.1
   [STATIC_COMPILER]=$(target_field "$static" compiler)
   [STATIC_PACKAGE]=$(target_field "$static" packages | cut -d, -f1)
+  [WINDOWS_COMPILER]=$(target_field "$windows" compiler)
+  [WINDOWS_PACKAGE]=$(target_field "$windows" packages | cut -d, -f1)
 )
 expand() {
   local text=$1 name
@@ -135,6 +141,27 @@ if [ "\$1" = --print-foreign-architectures ]; then
   exit
 fi
 exec $(real dpkg) "\$@"
+EOF
+      ;;
+    architecture-within-another)
+      # An architecture whose name holds the foreign one (dpkg knows musl-linux-arm64 and
+      # hurd-i386), and not the foreign one itself.
+      stand_in dpkg <<EOF
+if [ "\$1" = --print-foreign-architectures ]; then
+  $(real dpkg) "\$@" | grep -vx $foreign
+  echo musl-linux-$foreign
+  exit 0
+fi
+exec $(real dpkg) "\$@"
+EOF
+      ;;
+    parallel-level:*)
+      # The caller's CMAKE_BUILD_PARALLEL_LEVEL, which the builds must get, and a cmake that
+      # says which one it got.
+      parallel=${word#parallel-level:}
+      stand_in cmake <<'EOF'
+echo "cmake: CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL-unset}"
+exit 1
 EOF
       ;;
     architecture-not-added)
@@ -212,7 +239,7 @@ row() {
   rm -rf "$work/row"
   mkdir -p "$work/row/caller" "$work/row/fakes" "$work/row/tmp"
   cp -R "$work/commands" "$work/row/path"
-  fakes=$work/row/fakes builds_variable= script=$repo/packaging/release.sh
+  fakes=$work/row/fakes builds_variable= parallel= script=$repo/packaging/release.sh
   # The cmake that stops every row but those that share the release's builds.
   [[ " $environ " == *" shared-builds "* ]] || stand_in cmake <<'EOF'
 while [ $# -gt 1 ]; do
@@ -227,6 +254,7 @@ EOF
   for entry in $before; do
     [ "$entry" = - ] && continue
     case $entry in
+      *'->'*) ln -s "${entry#*->}" "$work/row/caller/${entry%%->*}" ;;
       */) mkdir -p "$work/row/caller/$entry" ;;
       *) echo text >"$work/row/caller/$entry" ;;
     esac
@@ -236,6 +264,7 @@ EOF
   (
     cd "$work/row/caller"
     if [ -n "$builds_variable" ]; then export VORNASK_RELEASE_BUILDS=$builds_variable; fi
+    if [ -n "$parallel" ]; then export CMAKE_BUILD_PARALLEL_LEVEL=$parallel; fi
     PATH=$work/row/fakes:$work/row/path TMPDIR=$work/row/tmp bash "$script" "$dir"
   ) >"$work/stdout" 2>"$work/stderr" || got=$?
   expected=$(expand "${message//\\n/$'\n'}")
@@ -264,14 +293,17 @@ EOF
 }
 
 # One row a line, cells between |: the case; what the caller's folder holds (a name with a
-# slash is a folder, without one a file; - for nothing); the environment (words, - for
-# none); DIR ('' for an empty argument); the status; standard error, whole (\n between
-# lines); what the caller's folder holds afterwards. @CALLER@ is the caller's folder,
+# slash is a folder, NAME->TARGET a symbolic link, any other a file; - for nothing); the
+# environment (words, - for none); DIR ('' for an empty argument); the status; standard
+# error, whole (\n between lines); what the caller's folder holds afterwards. @CALLER@ is the caller's folder,
 # @COPY@ the copy of this tree a row runs, and the other @NAME@s come from the release's
 # builds and cmake/targets.txt (@FOREIGN@: the first foreign architecture of a package).
 trim() { sed 's/^ *//; s/ *$//' <<<"$1"; }
 while IFS='|' read -r what before environ dir status message after; do
   [[ $what =~ ^[[:space:]]*(#|$) ]] && continue
+  if ((${#only[@]})); then
+    printf '%s\n' "${only[@]}" | grep -qxF -- "$(trim "$what")" || continue
+  fi
   row "$(trim "$what")" "$(trim "$before")" "$(trim "$environ")" "$(trim "$dir")" \
     "$(trim "$status")" "$(trim "$message")" "$(trim "$after")"
 done <<'ROWS'
@@ -280,19 +312,27 @@ a relative DIR, from the caller's folder     | out/ out/other  | -              
 an empty DIR argument                        | -               | -                                            | ''  | 2 | usage: bash packaging/release.sh DIR | -
 a DIR that is a file                         | out             | -                                            | out | 1 | release.sh: @CALLER@/out is not a folder; nothing was written | out
 a DIR holding only .keep                     | out/ out/.keep  | -                                            | out | 1 | release.sh: @CALLER@/out is not empty; nothing was written | out/ out/.keep
+a DIR that is a dangling link                | out->/nowhere   | -                                            | out | 1 | release.sh: @CALLER@/out is not a folder; nothing was written | out
+gzip missing                                 | -               | without:gzip                                 | out | 1 | release.sh: this machine lacks gzip; as root, install with:\n  apt-get update\n  apt-get install gzip | -
+file missing                                 | -               | without:file                                 | out | 1 | release.sh: this machine lacks file; as root, install with:\n  apt-get update\n  apt-get install file | -
 zip missing                                  | -               | without:zip                                  | out | 1 | release.sh: this machine lacks zip; as root, install with:\n  apt-get update\n  apt-get install zip | -
 man missing                                  | -               | without:man                                  | out | 1 | release.sh: this machine lacks man-db; as root, install with:\n  apt-get update\n  apt-get install man-db | -
 col missing                                  | -               | without:col                                  | out | 1 | release.sh: this machine lacks bsdextrautils; as root, install with:\n  apt-get update\n  apt-get install bsdextrautils | -
 the static build's compiler missing          | -               | without:@STATIC_COMPILER@                    | out | 1 | release.sh: this machine lacks @STATIC_PACKAGE@; as root, install with:\n  apt-get update\n  apt-get install @STATIC_PACKAGE@ | -
+the Windows compiler missing                 | -               | without:@WINDOWS_COMPILER@                   | out | 1 | release.sh: this machine lacks @WINDOWS_PACKAGE@; as root, install with:\n  apt-get update\n  apt-get install @WINDOWS_PACKAGE@ | -
 dpkg-shlibdeps missing                       | -               | without:dpkg-shlibdeps                       | out | 1 | release.sh: this machine lacks dpkg-dev; as root, install with:\n  apt-get update\n  apt-get install dpkg-dev | -
 a foreign C library missing, its architecture added     | - | libc6-state:none architectures-a-line-at-a-time | out | 1 | release.sh: this machine lacks libc6:@FOREIGN@; as root, install with:\n  apt-get update\n  apt-get install libc6:@FOREIGN@ | -
 a foreign C library missing, its architecture not added | - | libc6-state:none architecture-not-added | out | 1 | release.sh: this machine lacks libc6:@FOREIGN@; as root, install with:\n  dpkg --add-architecture @FOREIGN@\n  apt-get update\n  apt-get install libc6:@FOREIGN@ | -
+a foreign C library missing, an architecture named like it added | - | libc6-state:none architecture-within-another | out | 1 | release.sh: this machine lacks libc6:@FOREIGN@; as root, install with:\n  dpkg --add-architecture @FOREIGN@\n  apt-get update\n  apt-get install libc6:@FOREIGN@ | -
 a foreign C library in state config-files    | -               | libc6-state:config-files                     | out | 1 | release.sh: this machine lacks libc6:@FOREIGN@; as root, install with:\n  apt-get update\n  apt-get install libc6:@FOREIGN@ | -
 a tree that is not the top of its work tree  | -               | copy-inside-checkout                         | out | 1 | release.sh: @COPY@ is not the top of its git work tree | -
 a tree outside any work tree                 | -               | copy-outside-checkout                        | out | 1 | release.sh: @COPY@ is not a git work tree | -
 a relative VORNASK_RELEASE_BUILDS            | -               | builds:b                                     | out | 1 | no build in this row: @CALLER@/b/@NATIVE@\nrelease.sh: the build for @NATIVE@ failed; nothing was written | b/
+the caller's CMAKE_BUILD_PARALLEL_LEVEL      | -               | parallel-level:1                             | out | 1 | cmake: CMAKE_BUILD_PARALLEL_LEVEL=1\nrelease.sh: the build for @NATIVE@ failed; nothing was written | -
 a dpkg-shlibdeps that adds libc6-i386        | -               | shared-builds shlibdeps-adds-libc6-i386      | out | 1 | release.sh: @FIRST_DEB@ would depend on "libc6 (>= 2.34), libc6-i386 (>= 2.34)", not on libc6 (>= X.Y) alone | out/ out/vornask-@VERSION@.tar.gz
 a man that prints nothing                    | -               | shared-builds man-prints-nothing             | out | 1 | release.sh: man rendered nothing for @FIRST_PAGE@ | out/ out/vornask-@VERSION@.tar.gz @DEBS@ out/vornask-@VERSION@-linux-x86_64.tar.gz
 a copy into DIR that fails half-way          | -               | shared-builds cp-fails-on-deb                | out | 1 | cp: error writing '@CALLER@/out/.@FIRST_DEB@.part': No space left on device | out/ out/vornask-@VERSION@.tar.gz
 ROWS
+((${#only[@]} == 0 || rows == ${#only[@]})) ||
+  failed "of the cases ${only[*]}, the table holds $rows"
 echo "release_script_check: $rows rows as expected"

@@ -55,7 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Run{"one_byte", cyclic, bytes("a"), prompt, ended_after(1), 1},
                     Run{"four_bytes", cyclic, bytes("abcd"), prompt, ended_after(4), 1},
                     Run{"line_end_counts_but_is_not_enough", cyclic, bytes("ab\n"), prompt,
-                        ended_after(3), 1}),
+                        ended_after(3), 1},
+                    // The null device is a character device, but no console: reading it
+                    // finds the input's end at once.
+                    Run{"null_device", cyclic, bytes(""), prompt, ended_after(0), 1,
+                        rows::in_shell("\"$0\" </dev/null")}),
     rows::name);
 
 }  // namespace

@@ -30,6 +30,14 @@ std::string refused(const std::string& what, const std::string& found) {
     return texts::expected_number(name, what, found);
 }
 
+// `n` bytes \001 as a message quotes them.
+std::string escaped_ones(size_t n) {
+    std::string text;
+    while (n-- > 0)
+        text += "\\001";
+    return text;
+}
+
 VORNASK_RUN_TABLE(Reads, AsOneStream)
 
 const std::string blanks(4090, ' ');
@@ -78,6 +86,16 @@ INSTANTIATE_TEST_SUITE_P(
         Run{"glued_word_cut_at_the_end_of_a_read_in_a_file", areas,
             file("3" + blanks + "4,5,6,7\n"), to_the_diameter("12.000000") + ",5,6,7\n",
             glued(name, "the diameter", ",5,6...", "the width", "4,5,6..."), 0, followed_by("cat")},
+        // A refused word that ends exactly where the input's last full read ends: the input
+        // has ended there, so the word is whole, with no "...".
+        Run{"word_at_the_end_of_the_last_full_read", areas, file("1 1 " + blanks + "1e"),
+            to_the_diameter("1.000000"), refused("the diameter", "1e"), 1},
+        // A message quoting two texts of twenty escaped bytes each, whole, however long.
+        Run{"longest_message", areas, bytes("1 2" + std::string(25, '\001')),
+            to_the_diameter("2.000000"),
+            glued(name, "the diameter", escaped_ones(20) + "...", "the width",
+                  "2" + escaped_ones(19) + "..."),
+            1},
         // The item is the longest run that is a number or begins one: a run that only begins
         // one is refused, and what follows it is the next answer.
         Run{"exponent_without_digits", areas, bytes("1e 2 3\n"), length,

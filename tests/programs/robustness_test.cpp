@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -353,5 +354,19 @@ INSTANTIATE_TEST_SUITE_P(
         Run{"cyclic_very_long_input", &cyclic.path, bytes(very_long),
             texts::cyclic::rotated("99999"), "", 0}),
     rows::name);
+
+// A process killed by a signal (here a shell that sends itself SIGSEGV, as a crash would,
+// with no core file) is reported with status 128 + the signal's number, never as one that
+// ended well, whether it ran with bytes on its input or in a dialogue over pipes.
+VORNASK_RUN_TABLE(Crashes, AreToldByTheirSignal)
+
+const rows::Around crash = rows::in_shell("ulimit -c 0; kill -SEGV $$");
+
+INSTANTIATE_TEST_SUITE_P(Harness, Crashes,
+                         testing::Values(Run{"bytes_in", areas_path, bytes("1 2 3\n"), "", "",
+                                             128 + SIGSEGV, crash},
+                                         Run{"over_pipes", areas_path, rows::typed_over_pipes({}),
+                                             "", "", 128 + SIGSEGV, crash}),
+                         rows::name);
 
 }  // namespace
