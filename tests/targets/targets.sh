@@ -87,10 +87,20 @@ wine_debug=-all,err+all
 # A Windows of its own in the folder given (which must not exist), that finds no DLL but
 # its own and reports only its own errors: its server started, and itself set up (with
 # messages of its own) by a first run of the Windows program given, before anything is
-# compared. wine_end ends its server.
+# compared. Its graphics driver is wine's null driver: with none at all, wine's desktop
+# process (explorer), which the first window of a console starts, says on the standard
+# error it inherited that it found no driver, and where it starts again later, under
+# load, that line lands in a dialogue. wine_end ends its server.
 wine_setup() {
   export WINEPREFIX=$1 WINEDEBUG=$wine_debug WINEPATH=
   mkdir "$WINEPREFIX"
+  wine_server -p
+  # shellcheck disable=SC2046
+  $(wine_runner) reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f \
+    </dev/null >/dev/null 2>&1 || true
+  # The server again, so that nothing runs that started without the driver.
+  wine_server -k
+  wine_server -w
   wine_server -p
   # shellcheck disable=SC2046
   $(wine_runner) "$2" </dev/null >/dev/null 2>&1 || true
