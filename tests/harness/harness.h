@@ -64,7 +64,8 @@ struct Options {
 // tests against programs built otherwise, against another C library, say). Where that
 // folder holds vornask-areas.exe, the programs are Windows programs, and the name gets
 // ".exe". Where VORNASK_RUNNER holds a command as well (words split on blanks, no
-// quoting), such as "qemu-aarch64 -L /usr/aarch64-linux-gnu" or "/usr/lib/wine/wine64",
+// quoting), such as "qemu-aarch64 -L /usr/aarch64-linux-gnu" or
+// "setarch x86_64 -R /usr/lib/wine/wine64",
 // the path is a script named like the program, in a folder of this test process's own,
 // that does `exec RUNNER PROGRAM "$@"`: the process that the test starts is the runner
 // itself, so what the harness sees in /proc and the time limit's kill reach it.

@@ -61,6 +61,12 @@ if [ "$platform" = windows ]; then
     exit 2
   }
   wine_setup "$work/wine" cmd
+  # wine's desktop process (explorer) ends a moment after the last window has closed, and
+  # each case's console would start it again, with the pane as its standard error, where
+  # it says that "the explorer process failed to start" when under load it meets the one
+  # still ending. A window kept open for the whole run (notepad's, shown by no display)
+  # keeps one desktop from here to the end, with nothing to say.
+  $wine notepad </dev/null >/dev/null 2>&1 &
   mkdir -p "$WINEPREFIX/drive_c/vornask"
   cp "$programs"/vornask-*.exe "$WINEPREFIX/drive_c/vornask/"
   folder=$WINEPREFIX/drive_c/vornask
