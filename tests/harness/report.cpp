@@ -1,5 +1,6 @@
 // The failure messages about a run: excerpts of its bytes, and the whole of a run or a
 // dialogue (report()).
+#include <algorithm>
 #include <string>
 
 #include "internal.h"
@@ -22,14 +23,6 @@ std::string shell_word(const std::string& word) {
     return q + "'";
 }
 
-// The end of a run: its status, whether it was killed for its time, and how long it took.
-std::string ending(int status, bool timed_out, long elapsed_ms) {
-    std::string s = "ended with status " + std::to_string(status) + " after " +
-                    std::to_string(elapsed_ms) + " ms";
-    return s + (timed_out ? ", killed for running past " + std::to_string(time_limit_ms) + " ms"
-                          : ", not timed out");
-}
-
 // The command that each runner's script on the command line starts.
 std::string scripts_of(const std::string& command_line) {
     std::string s;
@@ -43,6 +36,20 @@ std::string scripts_of(const std::string& command_line) {
         from = end + 1;
     }
     return s.empty() ? "\n  no runner: the program itself" : s;
+}
+
+// What report() shows of every run: how it was started, with the command of each runner's
+// script; its status, whether it was killed for its time, and how long it took.
+std::string whole(const std::string& what, const std::string& started, int status, bool timed_out,
+                  long elapsed_ms) {
+    const size_t line_end = started.find('\n');
+    const std::string command = started.substr(0, line_end);
+    return what + ": " + command + scripts_of(command) +
+           (line_end == std::string::npos ? "" : started.substr(line_end)) +
+           "\nended with status " + std::to_string(status) + " after " +
+           std::to_string(elapsed_ms) + " ms" +
+           (timed_out ? ", killed for running past " + std::to_string(time_limit_ms) + " ms"
+                      : ", not timed out");
 }
 
 }  // namespace
@@ -65,19 +72,13 @@ std::string excerpt(const std::string& bytes, size_t limit) {
 }
 
 std::string report(const Result& r) {
-    const size_t line_end = r.started.find('\n');
-    return "the run: " + r.started.substr(0, line_end) + scripts_of(r.started.substr(0, line_end)) +
-           (line_end == std::string::npos ? "" : r.started.substr(line_end)) + "\n" +
-           ending(r.status, r.timed_out, r.elapsed_ms) + "\nstdout: " + excerpt(r.out, 4000) +
-           "\nstderr: " + excerpt(r.err, 4000);
+    return whole("the run", r.started, r.status, r.timed_out, r.elapsed_ms) +
+           "\nstdout: " + excerpt(r.out, 4000) + "\nstderr: " + excerpt(r.err, 4000);
 }
 
 std::string report(const Screen& s) {
-    const size_t line_end = s.started.find('\n');
-    return "the dialogue: " + s.started.substr(0, line_end) +
-           scripts_of(s.started.substr(0, line_end)) +
-           (line_end == std::string::npos ? "" : s.started.substr(line_end)) + "\n" +
-           ending(s.status, s.timed_out, s.elapsed_ms) + "\nscreen: " + excerpt(s.shown, 4000);
+    return whole("the dialogue", s.started, s.status, s.timed_out, s.elapsed_ms) +
+           "\nscreen: " + excerpt(s.shown, 4000);
 }
 
 }  // namespace harness
