@@ -50,6 +50,9 @@ if(CMAKE_PARENT_LIST_FILE MATCHES "/toolchains/[^/]*\\.cmake$")
     endif()
   elseif(VORNASK_TARGET_RUNNER STREQUAL "wine")
     find_program(VORNASK_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${VORNASK_WINE})
+    # Started as tests/targets/targets.sh starts it, without address randomisation
+    # (setarch -R): randomised, wine's start fails now and then before the program runs.
+    execute_process(COMMAND uname -m OUTPUT_VARIABLE vornask_machine OUTPUT_STRIP_TRAILING_WHITESPACE)
+    set(CMAKE_CROSSCOMPILING_EMULATOR setarch;${vornask_machine};-R;${VORNASK_WINE})
   endif()
 endif()

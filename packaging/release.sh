@@ -116,7 +116,8 @@ fi
 # Every build step, every archive and every package takes its times from here.
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
-export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+# Its builds take as many jobs as there are processors here, or VORNASK_JOBS.
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(jobs_here)}
 
 work=$(mktemp -d)
 cleanup() {

@@ -20,6 +20,9 @@ struct Result {
     std::vector<std::string> writes;  // for Stdout::packets: each write to standard output
     int status = -1;                  // exit status, or 128 + the signal that ended it
     bool timed_out = false;           // killed for running past time_limit_ms
+    long elapsed_ms = 0;              // from the start to the end
+    std::string started;              // how it was started, for report(): the command,
+                                      // the runner, the input and where the output went
 };
 
 enum class Stdin {
@@ -61,7 +64,8 @@ struct Options {
 // tests against programs built otherwise, against another C library, say). Where that
 // folder holds vornask-areas.exe, the programs are Windows programs, and the name gets
 // ".exe". Where VORNASK_RUNNER holds a command as well (words split on blanks, no
-// quoting), such as "qemu-aarch64 -L /usr/aarch64-linux-gnu" or "/usr/lib/wine/wine64",
+// quoting), such as "qemu-aarch64 -L /usr/aarch64-linux-gnu" or
+// "setarch x86_64 -R /usr/lib/wine/wine64",
 // the path is a script named like the program, in a folder of this test process's own,
 // that does `exec RUNNER PROGRAM "$@"`: the process that the test starts is the runner
 // itself, so what the harness sees in /proc and the time limit's kill reach it.
@@ -98,6 +102,16 @@ void record_skips();
 // `bytes` as text for a failure message: every byte that is not plain text as \xNN.
 std::string escaped(const std::string& bytes);
 
+// `bytes` escaped and in double quotes, cut after `limit` bytes with a count of them all.
+std::string excerpt(const std::string& bytes, size_t limit = 200);
+
+// The whole of a run, for the message of a test that fails on it: the command and the
+// runner that started it, its input, its status, whether it was killed for its time, how
+// long it took, and all of its standard output and standard error (or of its screen).
+// Each test that asserts about a run shows it (SCOPED_TRACE(harness::report(r))), so that
+// a run that fails by chance can be told from the program's own fault.
+std::string report(const Result& result);
+
 // Runs `program` with `input` on a pipe as its standard input.
 Result run(const std::string& program, const std::string& input, const Options& options = {});
 
@@ -115,6 +129,8 @@ struct Screen {
     std::string shown;       // every byte shown, echo included
     int status = -1;         // as in Result
     bool timed_out = false;  // a prompt never came, or the program did not end
+    long elapsed_ms = 0;     // from the start to the end
+    std::string started;     // as in Result: the command, the runner, the keys typed
 };
 
 enum class Console {
@@ -132,5 +148,8 @@ bool terminal_available();
 Screen converse(const std::string& program, const std::vector<Step>& steps,
                 Console console = Console::terminal, const std::vector<std::string>& args = {},
                 Stdout out = Stdout::pipe);
+
+// The whole of a dialogue, as report() gives a run's: the keys typed and the screen.
+std::string report(const Screen& screen);
 
 }  // namespace harness

@@ -51,6 +51,9 @@ int unlinked_file();
 // The milliseconds left until `deadline`, 0 once it has passed.
 int remaining_ms(Clock::time_point deadline);
 
+// The milliseconds since `start`.
+long elapsed_ms(Clock::time_point start);
+
 // Reads what is there on `fd` into `into`; false once the other side is closed.
 bool drain(int fd, std::string& into);
 
@@ -95,11 +98,23 @@ LineBuffered line_buffered(const std::string& program);
 // The line-buffering library for the programs under test, or an empty string.
 const std::string& preload_library();
 
+// The command that `word` starts where it is a script of program()'s (the runner's words
+// and the program), or an empty string.
+std::string runner_command(const std::string& word);
+
 // Windows programs write text with CR LF line ends (text mode): for those programs only,
 // each CR LF that the run shows is folded to LF, so that every test expects the same
 // bytes of every program. Since a text-mode write turns each LF into CR LF, the fold gives
 // back exactly what the program wrote, a CR of its own before a line end included.
 void fold_line_ends(std::string& bytes);
+
+// report.cpp
+
+// The command line of a run (the program and its arguments, each quoted where it must be)
+// and `how`, what it gets as its standard streams, for Result::started and
+// Screen::started.
+std::string started(const std::string& program, const std::vector<std::string>& args,
+                    const std::string& how);
 
 // elf.cpp
 

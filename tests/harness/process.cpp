@@ -72,6 +72,11 @@ int remaining_ms(Clock::time_point deadline) {
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
+long elapsed_ms(Clock::time_point start) {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
 bool drain(int fd, std::string& into) {
     char buffer[65536];
     const ssize_t n = read(fd, buffer, sizeof buffer);
@@ -166,7 +171,16 @@ Screen converse(const std::string& program, const std::vector<Step>& steps, Cons
         console == Console::terminal ? identity(-1, ptsname(from_child)) : identity(to_child);
 
     Screen screen;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(time_limit_ms);
+    std::string keys = console == Console::terminal ? "  on a pseudo-terminal" : "  over pipes";
+    keys += out == Stdout::dev_full ? ", standard output to /dev/full; typed:" : "; typed:";
+    for (const Step& step : steps)
+        keys += "\n    " +
+                (step.wait_for_read ? std::string("once it waits to read")
+                                    : "at " + excerpt(step.prompt)) +
+                ": " + excerpt(step.answer);
+    screen.started = started(program, args, keys);
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point deadline = start + std::chrono::milliseconds(time_limit_ms);
     bool open = true;
     // Waits for more output; false once the program has ended or time is up.
     auto more = [&] {
@@ -215,6 +229,7 @@ Screen converse(const std::string& program, const std::vector<Step>& steps, Cons
     if (to_child != from_child)
         close(to_child);
     screen.status = wait_status(pid);
+    screen.elapsed_ms = elapsed_ms(start);
     if (console == Console::pipes)
         fold_line_ends(screen.shown);
     return screen;

@@ -125,6 +125,7 @@ inline void play(const Run& r) {
                               r.input.kind == Input::Kind::terminal ? harness::Console::terminal
                                                                     : harness::Console::pipes,
                               args, r.to);
+        SCOPED_TRACE(harness::report(s));
         EXPECT_FALSE(s.timed_out);
         EXPECT_EQ(s.shown, r.out);
         EXPECT_EQ(s.status, r.status);
@@ -139,6 +140,7 @@ inline void play(const Run& r) {
     options.args = args;
     options.out = r.to;
     const harness::Result result = harness::run(program, r.input.bytes, options);
+    SCOPED_TRACE(harness::report(result));
     EXPECT_FALSE(result.timed_out);
     EXPECT_EQ(result.out, r.out);
     EXPECT_EQ(result.err, r.err);

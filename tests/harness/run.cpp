@@ -150,6 +150,50 @@ void collect_output(const Options& options, const OutputSide& out, Result& resul
             fold_line_ends(write);
 }
 
+// The standard streams of a run, for Result::started.
+std::string streams(const Options& options, const std::string& input) {
+    std::string in = "  standard input: ";
+    switch (options.in) {
+        case Stdin::closed:
+            in += "closed";
+            break;
+        case Stdin::file:
+            in += "a file, read from byte " + std::to_string(options.file_offset) + ": " +
+                  excerpt(input);
+            break;
+        case Stdin::nonblocking:
+            in += "a non-blocking pipe that holds it all: " + excerpt(input);
+            break;
+        case Stdin::bytes:
+            in += "a pipe: " + excerpt(input);
+            if (!options.pause_at.empty()) {
+                in += ", paused before byte";
+                for (const size_t at : options.pause_at)
+                    in += " " + std::to_string(at);
+            }
+            break;
+    }
+    std::string out = "\n  standard output: ";
+    switch (options.out) {
+        case Stdout::pipe:
+            out += "a pipe";
+            break;
+        case Stdout::dev_full:
+            out += "/dev/full";
+            break;
+        case Stdout::small_file:
+            out += "a file that may grow to " + std::to_string(options.file_limit) + " bytes";
+            break;
+        case Stdout::full_pipe:
+            out += "a full non-blocking pipe";
+            break;
+        case Stdout::packets:
+            out += "a pipe in packet mode";
+            break;
+    }
+    return in + out + (options.line_buffered ? ", line-buffered" : "");
+}
+
 }  // namespace
 }  // namespace detail
 
@@ -157,9 +201,9 @@ using namespace detail;
 
 Result run(const std::string& program, const std::string& input, const Options& options) {
     prepare_parent();
-    const LineBuffered started =
+    const LineBuffered launched =
         options.line_buffered ? line_buffered(program) : LineBuffered{program, ""};
-    const Command command(started.path, options.args, started.preload);
+    const Command command(launched.path, options.args, launched.preload);
     InputSide in;
     OutputSide out;
     int err[2] = {-1, -1};
@@ -184,7 +228,9 @@ Result run(const std::string& program, const std::string& input, const Options& 
         close(out.child);
 
     Result result;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(time_limit_ms);
+    result.started = started(launched.path, options.args, streams(options, input));
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point deadline = start + std::chrono::milliseconds(time_limit_ms);
     if (out.filled > 0) {
         // The program has written its prompt (or failed to) once it waits in read(0, ...).
         while (!waits_for_input(pid, in.identity) && Clock::now() < deadline)
@@ -251,6 +297,7 @@ Result run(const std::string& program, const std::string& input, const Options& 
     }
     close_all({in.feed, out.pipe, err[0]});
     result.status = wait_status(pid);
+    result.elapsed_ms = elapsed_ms(start);
     close_all({in.held});
     collect_output(options, out, result);
     close_all({out.file});

@@ -110,6 +110,18 @@ const std::string& preload_library() {
     return setup().preload;
 }
 
+std::string runner_command(const std::string& word) {
+    const Setup& s = setup();
+    if (s.scripts.empty() || word.compare(0, s.scripts.size() + 1, s.scripts + "/") != 0)
+        return "";
+    std::ifstream file(word);
+    std::string line;
+    while (std::getline(file, line))
+        if (line.compare(0, 5, "exec ") == 0)
+            return line.substr(5);
+    return "";
+}
+
 void fold_line_ends(std::string& bytes) {
     bytes = folded(bytes);
 }

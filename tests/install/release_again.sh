@@ -15,20 +15,49 @@
 # other user but as root, say) is said, and the rest runs.
 #
 #   release_again.sh RELEASE_DIR
+#   release_again.sh --clone REPOSITORY CLONE
 #
 # RELEASE_DIR is a release that packaging/release.sh made of this work tree's commit.
+# With --clone it only makes the clone of REPOSITORY's commit, in the folder CLONE, as it
+# would build it, and prints the commit's id and the clone's.
 set -euo pipefail
-if [ $# -ne 1 ]; then
-  echo "usage: $0 RELEASE_DIR" >&2
-  exit 2
-fi
-release=$(cd "$1" && pwd -P)
-repo=$(cd "$(dirname "$0")/../.." && pwd -P)
 export LC_ALL=C
 failed() {
   echo "release_again: $*" >&2
   exit 1
 }
+
+# The clone of the repository $1 in the folder $2, under umask 077, and its commit again
+# with an older author time (400 days before); a commit with no changes of its own (a
+# release's "git commit --allow-empty") is amended as well as any. The commit time stays,
+# and so does the tree. Sets commit and again to the two commits' ids.
+clone_again() {
+  (umask 077 && git clone -q "$1" "$2")
+  commit=$(git -C "$2" rev-parse HEAD)
+  (
+    cd "$2"
+    GIT_COMMITTER_NAME=$(git log -1 --format=%cn) GIT_COMMITTER_EMAIL=$(git log -1 --format=%ce) \
+      GIT_COMMITTER_DATE=$(git log -1 --format=%cD) \
+      git commit -q --amend --allow-empty --no-edit --no-verify \
+      --date="@$(($(git log -1 --format=%at) - 86400 * 400)) +0000"
+  )
+  again=$(git -C "$2" rev-parse HEAD)
+  [ "$(git -C "$2" log -1 --format=%ct)" = "$(git -C "$1" log -1 --format=%ct HEAD)" ] ||
+    failed "the amended commit has another commit time"
+}
+
+if [ "${1:-}" = --clone ] && [ $# -eq 3 ]; then
+  clone_again "$2" "$3"
+  echo "$commit $again"
+  exit 0
+fi
+if [ $# -ne 1 ]; then
+  echo "usage: $0 RELEASE_DIR" >&2
+  echo "       $0 --clone REPOSITORY CLONE" >&2
+  exit 2
+fi
+release=$(cd "$1" && pwd -P)
+repo=$(cd "$(dirname "$0")/../.." && pwd -P)
 work=$(mktemp -d)
 user=
 cleanup() {
@@ -53,17 +82,7 @@ varied+=("under umask 077")
 # The clone, under umask 077, and its commit again with an older author time.
 clone=$work/another/build/path/vornask again_dir=$work/home/release
 mkdir -p "$(dirname "$clone")" "$work/home" "$work/tmp"
-(umask 077 && git clone -q "$repo" "$clone")
-commit=$(git -C "$clone" rev-parse HEAD)
-(
-  cd "$clone"
-  GIT_COMMITTER_NAME=$(git log -1 --format=%cn) GIT_COMMITTER_EMAIL=$(git log -1 --format=%ce) \
-    GIT_COMMITTER_DATE=$(git log -1 --format=%cD) \
-    git commit -q --amend --no-edit --no-verify --date="@$(($(git log -1 --format=%at) - 86400 * 400)) +0000"
-)
-again=$(git -C "$clone" rev-parse HEAD)
-[ "$(git -C "$clone" log -1 --format=%ct)" = "$(git -C "$repo" log -1 --format=%ct HEAD)" ] ||
-  failed "the amended commit has another commit time"
+clone_again "$repo" "$clone"
 varied+=("from a clone made under umask 077, in another path, whose commit has an older author time")
 [ -z "$user" ] || chown -R "$user:$user" "$work/another" "$work/home" "$work/tmp"
 
@@ -78,7 +97,7 @@ left=$(ls -A "$TMPDIR")
 EOF
 environment=(env -i "PATH=$PATH" "HOME=$work/home" "TMPDIR=$work/tmp" TZ=XYZ-13:45 LANG=C.UTF-8
   LC_ALL=C.UTF-8 COLUMNS=150 LINES=40 TERM=xterm SOURCE_DATE_EPOCH=1000000000
-  "CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}")
+  "CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-${VORNASK_JOBS:-$(nproc)}}")
 varied+=("TZ=XYZ-13:45, LC_ALL=C.UTF-8, SOURCE_DATE_EPOCH=1000000000")
 build=("${as[@]}" "${environment[@]}" bash "$work/build.sh" "$clone" "$again_dir" "$work/home/log")
 if command -v script >/dev/null; then

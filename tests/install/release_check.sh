@@ -200,7 +200,8 @@ for name in "${programs[@]}"; do
 done
 target=$(targets release=zip)
 wine_setup "$work/wine" "$work/zip/$folder/${programs[0]}.exe"
-areas_dialogue "Windows zip, under wine" "$(wine_loader)" "$work/zip/$folder/vornask-areas.exe"
+read -r -a wine <<<"$(wine_runner)"
+areas_dialogue "Windows zip, under wine" "${wine[@]}" "$work/zip/$folder/vornask-areas.exe"
 suite "$target" "$work/zip/$folder" "$builds/$target"
 wine_end
 # The console table at wine's console, started from cmd, in a Windows of its own.

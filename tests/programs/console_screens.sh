@@ -10,7 +10,9 @@
 #   console_screens.sh linux|windows PROGRAMS [CASE...]
 #
 # Each case starts a shell of its own in a pane of 1000 columns and 100 rows, so that the
-# longest dialogue fits on one screen; a cmd that does not come up is started again.
+# longest dialogue fits on one screen. cmd starts through the runner of
+# tests/targets/targets.sh, once: where it does not come up, the case fails, showing the
+# pane, where wine's own errors are (WINEDEBUG=err+all).
 set -euo pipefail
 if [ $# -lt 2 ] || { [ "$1" != linux ] && [ "$1" != windows ]; }; then
   echo "usage: $0 linux|windows PROGRAMS [CASE...]" >&2
@@ -54,15 +56,21 @@ if [ "$platform" = windows ]; then
     echo "$0: $programs holds no Windows programs" >&2
     exit 2
   }
-  wine=$(wine_loader) || {
+  wine=$(wine_runner) || {
     echo "$0: wine is not installed" >&2
     exit 2
   }
   wine_setup "$work/wine" cmd
+  # wine's desktop process (explorer) ends a moment after the last window has closed, and
+  # each case's console would start it again, with the pane as its standard error, where
+  # it says that "the explorer process failed to start" when under load it meets the one
+  # still ending. A window kept open for the whole run (notepad's, shown by no display)
+  # keeps one desktop from here to the end, with nothing to say.
+  $wine notepad </dev/null >/dev/null 2>&1 &
   mkdir -p "$WINEPREFIX/drive_c/vornask"
   cp "$programs"/vornask-*.exe "$WINEPREFIX/drive_c/vornask/"
   folder=$WINEPREFIX/drive_c/vornask
-  shell="stty -isig; exec env WINEPREFIX='$WINEPREFIX' WINEDEBUG=-all LANG=C.UTF-8 $wine cmd"
+  shell="stty -isig; exec env WINEPREFIX='$WINEPREFIX' WINEDEBUG=$wine_debug LANG=C.UTF-8 $wine cmd"
   prompt='C:\vornask>'
 else
   folder=$work
@@ -137,21 +145,16 @@ type_keys() {
   done
 }
 
-# Starts the shell in a new pane and waits for its prompt; cmd under wine now and then
-# ends as it starts, and is started again then.
+# Starts the shell in a new pane and waits for its prompt.
 start_shell() {
-  local try
-  for try in 1 2 3; do
-    tm kill-server 2>/dev/null || true
-    starts=$((starts + 1)) socket=$work/tmux-$starts
-    tm new-session -d -s s -x "$width" -y "$height" -c "$folder" "$shell" \; \
-      set -g remain-on-exit on
-    if wait_for is "$prompt"; then
-      return 0
-    fi
-  done
-  echo "$0: the shell did not start: $(snapshot)" >&2
-  return 1
+  tm kill-server 2>/dev/null || true
+  starts=$((starts + 1)) socket=$work/tmux-$starts
+  tm new-session -d -s s -x "$width" -y "$height" -c "$folder" "$shell" \; \
+    set -g remain-on-exit on
+  if ! wait_for is "$prompt"; then
+    echo "the shell's prompt never came:" >"$work/why"
+    return 1
+  fi
 }
 
 # The expected rows for this platform, from the table's rows: a row "$ TEXT" is the

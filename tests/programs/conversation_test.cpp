@@ -197,10 +197,11 @@ TEST_P(OnATerminalLine, FillingAReadLeavesTheLineTypedAhead) {
     const harness::Screen s =
         harness::converse("/bin/sh", {{prompt, line + "\ntyped ahead\n"}, {"bcdea\r\n", "\x04"}},
                           harness::Console::terminal, {"-c", "\"$0\"; head -c 9", cyclic});
+    SCOPED_TRACE(harness::report(s));
     EXPECT_FALSE(s.timed_out);
     EXPECT_EQ(s.status, 0);
     const std::string typed = prompt + line + "\r\n", printed = "typed ahe";
-    ASSERT_GE(s.shown.size(), typed.size() + printed.size()) << harness::escaped(s.shown);
+    ASSERT_GE(s.shown.size(), typed.size() + printed.size());
     EXPECT_EQ(s.shown.substr(0, typed.size()), typed);
     EXPECT_EQ(s.shown.substr(s.shown.size() - printed.size()), printed);
     const std::string between =

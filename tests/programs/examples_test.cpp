@@ -212,6 +212,7 @@ TEST_P(ManualPage, ExamplesRunAsShown) {
                 continue;
             }
             const harness::Screen s = harness::converse(page.path, steps);
+            SCOPED_TRACE(harness::report(s));
             EXPECT_FALSE(s.timed_out);
             EXPECT_EQ(s.shown, shown);
         } else {
@@ -220,6 +221,7 @@ TEST_P(ManualPage, ExamplesRunAsShown) {
             harness::Options shell;
             shell.args = {"-c", "exec 2>&1; " + first.bold};
             const harness::Result r = harness::run("/bin/sh", "", shell);
+            SCOPED_TRACE(harness::report(r));
             EXPECT_FALSE(r.timed_out);
             EXPECT_EQ(r.out, shown);
         }

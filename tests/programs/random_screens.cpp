@@ -137,9 +137,8 @@ int main(int argc, char** argv) {
         }
         if (!fault.empty()) {
             ++faults;
-            std::printf("%s, typed \"%s\": %s\n  screen: \"%s\"\n", p.name.c_str(),
-                        harness::escaped(typed).c_str(), fault.c_str(),
-                        harness::escaped(s.shown).c_str());
+            std::printf("%s, typed \"%s\": %s\n%s\n", p.name.c_str(),
+                        harness::escaped(typed).c_str(), fault.c_str(), harness::report(s).c_str());
         }
     }
     std::printf(

@@ -41,33 +41,27 @@ void PrintTo(const Program& p, std::ostream* os) {
     *os << p.name;
 }
 
-// Shows an input with every byte that is not plain text escaped.
-std::string shown(const std::string& input) {
-    const std::string s = harness::escaped(input.substr(0, 200));
-    return input.size() > 200 ? s + "... (" + std::to_string(input.size()) + " bytes)" : s;
-}
-
-// The rules that hold for every run, whatever the input.
-void expect_sound(const Program& p, const harness::Result& r, const std::string& input) {
-    SCOPED_TRACE(p.name + " with input \"" + shown(input) + "\"");
+// The rules that hold for every run, whatever the input; a failure shows the run whole.
+void expect_sound(const Program& p, const harness::Result& r) {
+    SCOPED_TRACE(harness::report(r));
     ASSERT_FALSE(r.timed_out);
-    ASSERT_TRUE(r.status == 0 || r.status == 1) << "status " << r.status << ", stderr: " << r.err;
-    ASSERT_EQ(r.out.compare(0, p.first_prompt.size(), p.first_prompt), 0) << "stdout: " << r.out;
+    ASSERT_TRUE(r.status == 0 || r.status == 1);
+    ASSERT_EQ(r.out.compare(0, p.first_prompt.size(), p.first_prompt), 0);
     if (r.status == 0) {
         EXPECT_EQ(r.err, "");
         if (p.result_lines >= 0) {
-            EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), p.result_lines) << r.out;
+            EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), p.result_lines);
         }
         EXPECT_EQ(r.out.back(), '\n');
     } else {
         // One line: "program: message".
-        ASSERT_EQ(r.err.rfind(p.name + ": ", 0), 0u) << "stderr: " << r.err;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "stderr: " << r.err;
+        ASSERT_EQ(r.err.rfind(p.name + ": ", 0), 0u);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
         EXPECT_EQ(r.err.back(), '\n');
         // Printable ASCII only: no byte of the input reaches the terminal as it is.
         const auto raw = std::find_if(r.err.begin(), r.err.end() - 1,
                                       [](unsigned char ch) { return ch < 0x20 || ch >= 0x7f; });
-        EXPECT_EQ(raw, r.err.end() - 1) << "stderr: " << shown(r.err);
+        EXPECT_EQ(raw, r.err.end() - 1);
     }
 }
 
@@ -115,14 +109,15 @@ TEST(Robustness, CyclicOnRandomBytes) {
     for (int i = 0; i < runs; ++i) {
         const std::string input = random_bytes(rng, rng() % 10);
         const harness::Result r = harness::run(cyclic.path, input);
-        expect_sound(cyclic, r, input);
+        expect_sound(cyclic, r);
         // Here the whole output is known: the first five characters, rotated.
         // The characters it reads: a Windows program reads each CR LF as one line end.
         const std::string read = harness::folded(input);
+        SCOPED_TRACE(harness::report(r));
         if (read.size() >= 5) {
-            EXPECT_EQ(r.out, texts::cyclic::rotated(read.substr(1, 4) + read[0])) << shown(input);
+            EXPECT_EQ(r.out, texts::cyclic::rotated(read.substr(1, 4) + read[0]));
         } else {
-            EXPECT_EQ(r.out, cyclic.first_prompt) << shown(input);
+            EXPECT_EQ(r.out, cyclic.first_prompt);
         }
     }
 }
@@ -144,7 +139,7 @@ TEST_P(NumberAnswers, AreHandledSoundly) {
     std::mt19937 rng(GetParam().seed);
     for (int i = 0; i < runs; ++i) {
         const std::string input = number_answers(rng);
-        expect_sound(p, harness::run(p.path, input), input);
+        expect_sound(p, harness::run(p.path, input));
     }
 }
 
@@ -172,7 +167,8 @@ void expect_read_error(const Program& p, harness::Stdin in, const std::string& r
     harness::Options options;
     options.in = in;
     const harness::Result r = harness::run(p.path, "", options);
-    expect_sound(p, r, "");
+    expect_sound(p, r);
+    SCOPED_TRACE(harness::report(r));
     EXPECT_EQ(r.out, p.first_prompt);
     EXPECT_EQ(r.err,
               texts::read_error(
@@ -196,7 +192,7 @@ TEST_P(Faults, StandardInputNonBlocking) {
 TEST_P(Faults, SixtyFourKibOfRandomBytes) {
     std::mt19937 rng(64);
     const std::string input = random_bytes(rng, 64 * 1024);
-    expect_sound(GetParam(), harness::run(GetParam().path, input), input);
+    expect_sound(GetParam(), harness::run(GetParam().path, input));
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Faults, testing::Values(cyclic, areas, quadratic),
@@ -243,7 +239,8 @@ TEST_P(OutputFaults, AreReported) {
         packets.out = harness::Stdout::packets;
         packets.line_buffered = true;
         const harness::Result lines = harness::run(p.path, input, packets);
-        ASSERT_EQ(lines.status, 0) << lines.err;
+        SCOPED_TRACE(harness::report(lines));
+        ASSERT_EQ(lines.status, 0);
         ASSERT_GT(lines.writes.size(), 2u);
         for (const std::string& write : lines.writes)
             ASSERT_EQ(write.find('\n'),
@@ -256,7 +253,9 @@ TEST_P(OutputFaults, AreReported) {
     if (fault.out == harness::Stdout::full_pipe && access("/proc/self/syscall", R_OK) != 0)
         GTEST_SKIP() << "this system has no /proc/PID/syscall to tell when the program waits";
 
-    const std::string all = harness::run(p.path, input).out;
+    const harness::Result whole = harness::run(p.path, input);
+    ASSERT_EQ(whole.status, 0) << harness::report(whole);
+    const std::string& all = whole.out;
     std::string written;
     if (fault.out == harness::Stdout::small_file) {
         options.file_limit =
@@ -268,6 +267,7 @@ TEST_P(OutputFaults, AreReported) {
         written = all.substr(p.first_prompt.size());
     }
     const harness::Result r = harness::run(p.path, input, options);
+    SCOPED_TRACE(harness::report(r));
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.out, written);
     EXPECT_EQ(r.err, texts::write_error(p.name, fault.reason));

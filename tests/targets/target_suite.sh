@@ -32,7 +32,6 @@ native=${VORNASK_NATIVE_BUILD:-$root/build}
 skips=$root/tests/targets/skips.txt
 
 . "$root/tests/targets/targets.sh"
-runner=$(target_runner "$target") || exit 2
 if [ ! -f "$native/CTestTestfile.cmake" ]; then
   echo "$0: $native is not a native build with its tests" >&2
   exit 2
@@ -44,31 +43,14 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-export VORNASK_PROGRAMS=$programs VORNASK_RUNNER=$runner
-unset VORNASK_PRELOAD
-# The target's own line-buffering library, where its build made one: without it the
-# line-buffered rows skip, saying so, and tests/targets/skips.txt must hold them.
-if [ -f "$target_build/libvornask-line-buffered.so" ]; then
-  export VORNASK_PRELOAD=$target_build/libvornask-line-buffered.so
-fi
-case $runner in
-  qemu-*)
-    # shellcheck disable=SC2086
-    bash "$root/tests/targets/one_glibc.sh" "$programs/$(built_programs "$target_build" | head -n 1)" $runner
-    ;;
-  */wine*)
-    # A Windows of its own for the whole suite, its server running till the end.
-    wine_setup "$work/wine" "$programs/$(built_programs "$target_build" | head -n 1).exe"
-    ;;
-esac
+start_programs_of "$target" "$programs" "$target_build" "$work"
 
 # Each test that skips records itself in the file VORNASK_SKIPS names (the harness's
 # skips.cpp): this target, the test as ctest names it, and its reason.
 export VORNASK_SKIPS=$work/skips VORNASK_TARGET=$target
 : >"$VORNASK_SKIPS"
 status=0
-ctest --test-dir "$native" -L programs -j "${VORNASK_JOBS:-$(nproc)}" --no-tests=error \
+ctest --test-dir "$native" -L programs -j "$(jobs_here)" --no-tests=error \
   --output-on-failure >"$work/ctest.log" 2>&1 || status=$?
 
 # ctest's summary: "NN% tests passed, F tests failed out of N", a skip counted as passed.
