@@ -27,9 +27,9 @@ using texts::quadratic::a;
 using texts::quadratic::b;
 using texts::quadratic::c;
 
-using under_test::areas;
-using under_test::cyclic;
-using under_test::quadratic;
+const std::string* const areas = under_test::named(texts::areas::name);
+const std::string* const cyclic = under_test::named(texts::cyclic::name);
+const std::string* const quadratic = under_test::named(texts::quadratic::name);
 
 // Over pipes nothing is echoed and standard output is fully buffered: a prompt that is not
 // flushed never comes, and the test fails by time-out.

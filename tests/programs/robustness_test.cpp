@@ -1,4 +1,4 @@
-// Generated and hostile inputs for all three programs. Every run must end by itself,
+// Generated and hostile inputs for every program. Every run must end by itself,
 // with status 0 or 1, with standard error empty exactly when the status is 0, and with
 // standard output starting with the first prompt. The generator has a fixed seed, so a
 // failing input comes back on every run; the failure message shows it.
@@ -17,28 +17,15 @@
 #include "pick.h"
 #include "rows.h"
 #include "texts.h"
+#include "under_test.h"
 
 namespace {
 
 constexpr int runs = 300;
 
-struct Program {
-    std::string path;
-    std::string name;
-    std::string first_prompt;
-    int result_lines;  // line ends in the output of a run that got to its end, or -1 where
-                       // the result may hold line ends of its own
-};
+using under_test::Program;
 
-const Program cyclic{harness::program(VORNASK_CYCLIC), texts::cyclic::name, texts::cyclic::prompt,
-                     -1};
-const Program areas{harness::program(VORNASK_AREAS), texts::areas::name, texts::areas::length, 2};
-const Program quadratic{harness::program(VORNASK_QUADRATIC), texts::quadratic::name,
-                        texts::quadratic::a, 2};
-
-void PrintTo(const Program& p, std::ostream* os) {
-    *os << p.name;
-}
+const Program& cyclic = under_test::find(texts::cyclic::name);
 
 // Shows an input with every byte that is not plain text escaped.
 std::string shown(const std::string& input) {
@@ -127,32 +114,30 @@ TEST(Robustness, CyclicOnRandomBytes) {
 }
 
 // The programs that read numbers, each on its own generated answers.
-struct Generated {
-    const Program* program;
-    unsigned seed;
-};
-
-void PrintTo(const Generated& g, std::ostream* os) {
-    *os << g.program->name;
-}
-
-class NumberAnswers : public testing::TestWithParam<Generated> {};
+class NumberAnswers : public testing::TestWithParam<Program> {};
 
 TEST_P(NumberAnswers, AreHandledSoundly) {
-    const Program& p = *GetParam().program;
-    std::mt19937 rng(GetParam().seed);
+    const Program& p = GetParam();
+    std::mt19937 rng(static_cast<unsigned>(p.number_seed));
     for (int i = 0; i < runs; ++i) {
         const std::string input = number_answers(rng);
         expect_sound(p, harness::run(p.path, input), input);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Robustness, NumberAnswers,
-                         testing::Values(Generated{&areas, 1}, Generated{&quadratic, 2}),
-                         [](const testing::TestParamInfo<Generated>& info) {
-                             return info.param.program->name.substr(
-                                 info.param.program->name.find('-') + 1);
-                         });
+std::vector<Program> reading_numbers() {
+    std::vector<Program> found;
+    for (const Program& p : under_test::all())
+        if (p.number_seed >= 0)
+            found.push_back(p);
+    return found;
+}
+
+std::string folder(const testing::TestParamInfo<Program>& info) {
+    return info.param.folder;
+}
+
+INSTANTIATE_TEST_SUITE_P(Robustness, NumberAnswers, testing::ValuesIn(reading_numbers()), folder);
 
 class Faults : public testing::TestWithParam<Program> {};
 
@@ -168,6 +153,7 @@ const std::string no_file_size_limit =
 // `windows`, where not empty, is the reason a Windows program gives instead.
 void expect_read_error(const Program& p, harness::Stdin in, const std::string& reason,
                        const std::string& windows = "") {
+    ASSERT_TRUE(p.has_row) << under_test::no_row(p);
     harness::Options options;
     options.in = in;
     const harness::Result r = harness::run(p.path, "", options);
@@ -193,15 +179,13 @@ TEST_P(Faults, StandardInputNonBlocking) {
 }
 
 TEST_P(Faults, SixtyFourKibOfRandomBytes) {
+    ASSERT_TRUE(GetParam().has_row) << under_test::no_row(GetParam());
     std::mt19937 rng(64);
     const std::string input = random_bytes(rng, 64 * 1024);
     expect_sound(GetParam(), harness::run(GetParam().path, input), input);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, Faults, testing::Values(cyclic, areas, quadratic),
-                         [](const testing::TestParamInfo<Program>& info) {
-                             return info.param.name.substr(info.param.name.find('-') + 1);
-                         });
+INSTANTIATE_TEST_SUITE_P(Programs, Faults, testing::ValuesIn(under_test::all()), folder);
 
 // Output that cannot be written, wherever the failure falls: the program must say why,
 // and never end as if all was written. What did get written is the start of the output
@@ -224,6 +208,7 @@ class OutputFaults : public testing::TestWithParam<std::tuple<Program, OutputFau
 
 TEST_P(OutputFaults, AreReported) {
     const auto& [p, fault] = GetParam();
+    ASSERT_TRUE(p.has_row) << under_test::no_row(p);
     const std::string input = "1 2 3 4 5\n";
     harness::Options options;
     options.out = fault.out;
@@ -237,13 +222,15 @@ TEST_P(OutputFaults, AreReported) {
             std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0";
         setenv("ASAN_OPTIONS", asan_options.c_str(), 1);
         // First, that it took effect: each line is a write of its own, where a fully
-        // buffered output writes a line and what follows it together.
+        // buffered output writes a line and what follows it together (a prompt, say).
+        // Where no line is followed by more output before a flush (one prompt, then the
+        // result), both write the same, and so does the row that follows.
         harness::Options packets;
         packets.out = harness::Stdout::packets;
         packets.line_buffered = true;
         const harness::Result lines = harness::run(p.path, input, packets);
         ASSERT_EQ(lines.status, 0) << lines.err;
-        ASSERT_GT(lines.writes.size(), 2u);
+        ASSERT_FALSE(lines.writes.empty());
         for (const std::string& write : lines.writes)
             ASSERT_EQ(write.find('\n'),
                       write.find('\n') == std::string::npos ? std::string::npos : write.size() - 1)
@@ -276,7 +263,7 @@ TEST_P(OutputFaults, AreReported) {
 INSTANTIATE_TEST_SUITE_P(
     Robustness, OutputFaults,
     testing::Combine(
-        testing::Values(cyclic, areas, quadratic),
+        testing::ValuesIn(under_test::all()),
         testing::Values(OutputFault{"full_device", harness::Stdout::dev_full, 0, false,
                                     "No space left on device"},
                         OutputFault{"file_full_in_the_first_prompt", harness::Stdout::small_file,
@@ -290,8 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
                         OutputFault{"pipe_full_for_a_while", harness::Stdout::full_pipe, 0, false,
                                     "Resource temporarily unavailable", no_nonblocking_writes})),
     [](const testing::TestParamInfo<std::tuple<Program, OutputFault>>& info) {
-        const std::string& name = std::get<0>(info.param).name;
-        return name.substr(name.find('-') + 1) + "_" + std::get<1>(info.param).name;
+        return std::get<0>(info.param).folder + "_" + std::get<1>(info.param).name;
     });
 
 // Long inputs: a number is read whole up to the longest word a read takes, and refused
@@ -308,8 +294,8 @@ const std::string longest(65535, '9');  // the longest number read whole: far to
                                         // it reads as infinite
 const std::string too_long(65536, '9');
 const std::string very_long(4 << 20, '9');
-const std::string* const areas_path = &areas.path;
-const std::string too_long_for_the_length = texts::too_long(areas.name, "the length");
+const std::string* const areas_path = under_test::named(texts::areas::name);
+const std::string too_long_for_the_length = texts::too_long(texts::areas::name, "the length");
 
 INSTANTIATE_TEST_SUITE_P(
     Robustness, LongInput,
@@ -327,12 +313,12 @@ INSTANTIATE_TEST_SUITE_P(
         // next answer, as anywhere.
         Run{"areas_longest_number_then_more", areas_path, bytes("2 " + longest + "x\n"),
             to_the_diameter("inf"),
-            texts::glued(areas.name, "the diameter", "x", "the width", "99999999999999999999..."),
+            texts::glued(texts::areas::name, "the diameter", "x", "the width", "99999999999999999999..."),
             1},
-        Run{"areas_number_too_long", areas_path, bytes(too_long + " 2 4\n"), areas.first_prompt,
+        Run{"areas_number_too_long", areas_path, bytes(too_long + " 2 4\n"), texts::areas::length,
             too_long_for_the_length, 1},
         // An input that never ends: the answer is refused once it is too long.
-        Run{"areas_endless_number", areas_path, bytes(""), areas.first_prompt,
+        Run{"areas_endless_number", areas_path, bytes(""), texts::areas::length,
             too_long_for_the_length, 1, rows::fed_by("tr '\\0' 9 </dev/zero")},
         // A short number that the limit would split is read whole all the same, and is the
         // answer it belongs to.
@@ -342,14 +328,14 @@ INSTANTIATE_TEST_SUITE_P(
             full("-0.000000", "3.141590"), "", 0},
         Run{"areas_word_too_long", areas_path, bytes("1 " + std::string(100000, 'x')),
             texts::areas::prompts,
-            texts::expected_number(areas.name, "the width", "xxxxxxxxxxxxxxxxxxxx..."), 1},
+            texts::expected_number(texts::areas::name, "the width", "xxxxxxxxxxxxxxxxxxxx..."), 1},
         Run{"areas_number_then_a_long_word", areas_path, bytes("1" + std::string(70000, 'x')),
             texts::areas::prompts,
-            texts::glued(areas.name, "the width", "xxxxxxxxxxxxxxxxxxxx...", "the length",
+            texts::glued(texts::areas::name, "the width", "xxxxxxxxxxxxxxxxxxxx...", "the length",
                          "1xxxxxxxxxxxxxxxxxxx..."),
             1},
-        Run{"quadratic_very_long_number", &quadratic.path, bytes("1 0 -" + very_long + "\n"),
-            texts::quadratic::prompts, texts::too_long(quadratic.name, "'c'"), 1},
+        Run{"quadratic_very_long_number", under_test::named(texts::quadratic::name), bytes("1 0 -" + very_long + "\n"),
+            texts::quadratic::prompts, texts::too_long(texts::quadratic::name, "'c'"), 1},
         Run{"cyclic_very_long_input", &cyclic.path, bytes(very_long),
             texts::cyclic::rotated("99999"), "", 0}),
     rows::name);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs the native build's tests that start programs (the label "programs": cyclic, areas,
-# quadratic, conversation, examples, robustness and reading) against another target's
+# Runs the native build's tests that start programs (the label "programs": each program's
+# own, conversation, examples, robustness and reading) against another target's
 # programs, through the runner that starts them here (cmake/targets.txt, through
 # tests/targets/targets.sh): qemu-user for the Linux machines, the wine64 loader for Windows,
 # nothing for musl. Prints
@@ -46,7 +46,11 @@ cleanup() {
 trap cleanup EXIT
 
 export VORNASK_PROGRAMS=$programs VORNASK_RUNNER=$runner
-unset VORNASK_PRELOAD
+unset VORNASK_PRELOAD VORNASK_WINDOWS
+# A target that runs under wine is Windows: its programs are NAME.exe.
+if [ "$(target_field "$target" runner)" = wine ]; then
+  export VORNASK_WINDOWS=1
+fi
 # The target's own line-buffering library, where its build made one: without it the
 # line-buffered rows skip, saying so, and tests/targets/skips.txt must hold them.
 if [ -f "$target_build/libvornask-line-buffered.so" ]; then
