@@ -146,8 +146,8 @@ class ManualPage : public testing::TestWithParam<Page> {};
 
 TEST_P(ManualPage, ExamplesRunAsShown) {
     const Page& page = GetParam();
-    ASSERT_TRUE(std::ifstream(page.source).good()) << page.program << " has no manual page "
-                                                    << page.source;
+    ASSERT_TRUE(std::ifstream(page.source).good())
+        << page.program << " has no manual page " << page.source;
     const std::vector<std::vector<Line>> all = examples(page.source);
     ASSERT_FALSE(all.empty()) << page.source << " has no examples";
     // The pipelines find the built programs first, then what the PATH (or, where none is

@@ -313,7 +313,8 @@ INSTANTIATE_TEST_SUITE_P(
         // next answer, as anywhere.
         Run{"areas_longest_number_then_more", areas_path, bytes("2 " + longest + "x\n"),
             to_the_diameter("inf"),
-            texts::glued(texts::areas::name, "the diameter", "x", "the width", "99999999999999999999..."),
+            texts::glued(texts::areas::name, "the diameter", "x", "the width",
+                         "99999999999999999999..."),
             1},
         Run{"areas_number_too_long", areas_path, bytes(too_long + " 2 4\n"), texts::areas::length,
             too_long_for_the_length, 1},
@@ -334,8 +335,9 @@ INSTANTIATE_TEST_SUITE_P(
             texts::glued(texts::areas::name, "the width", "xxxxxxxxxxxxxxxxxxxx...", "the length",
                          "1xxxxxxxxxxxxxxxxxxx..."),
             1},
-        Run{"quadratic_very_long_number", under_test::named(texts::quadratic::name), bytes("1 0 -" + very_long + "\n"),
-            texts::quadratic::prompts, texts::too_long(texts::quadratic::name, "'c'"), 1},
+        Run{"quadratic_very_long_number", under_test::named(texts::quadratic::name),
+            bytes("1 0 -" + very_long + "\n"), texts::quadratic::prompts,
+            texts::too_long(texts::quadratic::name, "'c'"), 1},
         Run{"cyclic_very_long_input", &cyclic.path, bytes(very_long),
             texts::cyclic::rotated("99999"), "", 0}),
     rows::name);

@@ -1,0 +1,380 @@
+// Every text of a program that README or a manual page quotes, prose included, is one that
+// the program writes, as its source writes it: a reworded message, prompt or result line
+// fails here until every place that quotes it says the same.
+//
+// The texts a program writes are read from the sources: the formats of the messages of
+// the console (common/*.cpp, `fail` and `fail_input`) and of the program's main.cpp, with
+// its refusals of a value (`fail_value`) put into the console's forms of them, which start
+// with "%s %s"; its prompts (`prompt`); and its result lines (`print`).
+//
+// The quotes are, in README: each `vornask-NAME: ...` in backquotes, and each line of a
+// ```text block that starts with "$ vornask-NAME" (a dialogue); in a manual page: each
+// argument or text line that starts with "vornask-NAME: ", each argument quoted between
+// \(lq and \(rq, and each line of a .nf block outside EXAMPLES (whose examples
+// examples_test runs). A message may stop short of its end where the format has a
+// conversion ("vornask-areas: read error:", then the reason in words); a quote between
+// \(lq and \(rq may be the start of a result line, up to its first conversion; a
+// dialogue line is prompts, then what was typed, or else a result line or a message.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "built_programs.h"
+
+namespace {
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A C string literal's text, from after its opening quote; `end` is set past its closing
+// quote.
+std::string c_literal(const std::string& source, size_t from, size_t& end) {
+    std::string text;
+    size_t i = from;
+    for (; i < source.size() && source[i] != '"'; ++i) {
+        if (source[i] == '\\' && i + 1 < source.size()) {
+            const char escaped = source[++i];
+            text += escaped == 'n' ? '\n' : escaped == 't' ? '\t' : escaped;
+        } else {
+            text += source[i];
+        }
+    }
+    end = i + 1;
+    return text;
+}
+
+// The literal first string argument of each call of `function` (as `function("` or
+// `console::function("`), or with `skip_one`, the second, after a name.
+std::vector<std::string> literals(const std::string& source, const std::string& function,
+                                  bool skip_one = false) {
+    const std::regex call("(^|[^A-Za-z0-9_])" + function +
+                          (skip_one ? "\\(\\s*[A-Za-z0-9_]+\\s*,\\s*\"" : "\\(\\s*\""));
+    std::vector<std::string> found;
+    for (std::sregex_iterator it(source.begin(), source.end(), call), end; it != end; ++it) {
+        size_t after = 0;
+        found.push_back(c_literal(source, it->position() + it->length(), after));
+    }
+    return found;
+}
+
+std::string regex_escaped(const std::string& text) {
+    static const std::string special = "\\^$.|?*+()[]{}";
+    std::string out;
+    for (const char ch : text) {
+        if (special.find(ch) != std::string::npos)
+            out += '\\';
+        out += ch;
+    }
+    return out;
+}
+
+// A printf format as a regular expression for the texts it writes, and the
+// expressions of its starts that stop before a conversion (blanks before it dropped).
+struct Format {
+    std::string text;  // as the source writes it, for the failure message
+    std::string whole;
+    std::vector<std::string> starts;
+};
+
+Format format_of(std::string text) {
+    Format f;
+    if (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    f.text = text;
+    const std::regex conversion("%[-+ #0-9.]*(l|z|h)*([a-zA-Z%])");
+    size_t done = 0;
+    for (std::sregex_iterator it(text.begin(), text.end(), conversion), end; it != end; ++it) {
+        std::string start = f.whole + regex_escaped(text.substr(done, it->position() - done));
+        std::string trimmed = text.substr(0, it->position());
+        while (!trimmed.empty() && trimmed.back() == ' ')
+            trimmed.pop_back();
+        f.starts.push_back(regex_escaped(trimmed));
+        f.whole = start;
+        const char kind = (*it)[2].str()[0];
+        if (kind == 'f' || kind == 'e' || kind == 'g')
+            f.whole += "[-+]?([0-9]+\\.[0-9]+|inf|nan)";
+        else if (kind == 'd' || kind == 'u')
+            f.whole += "-?[0-9]+";
+        else if (kind == 'c')
+            f.whole += "[\\s\\S]";
+        else if (kind == '%')
+            f.whole += "%";
+        else
+            f.whole += ".+";
+        done = it->position() + it->length();
+    }
+    f.whole += regex_escaped(text.substr(done));
+    return f;
+}
+
+bool matches(const std::string& text, const std::string& expression) {
+    return std::regex_match(text, std::regex(expression));
+}
+
+// What one program writes, from its sources.
+struct Texts {
+    std::string name;
+    std::vector<Format> messages;  // without "NAME: "
+    std::vector<std::string> prompts;
+    std::vector<Format> results;
+};
+
+std::vector<Texts> programs_texts() {
+    std::string console;
+    for (const char* file : {"messages.cpp", "output.cpp", "reader.cpp"})
+        console += read_file(SOURCE_DIR "/common/" + std::string(file));
+    std::vector<std::string> common = literals(console, "fail");
+    for (const std::string& f : literals(console, "fail_input"))
+        common.push_back(f);
+    std::vector<Texts> all;
+    for (const built::Program& b : built::programs) {
+        const std::string main = read_file(SOURCE_DIR "/" + std::string(b.folder) + "/main.cpp");
+        Texts t;
+        t.name = b.name;
+        for (const std::string& f : common) {
+            // The console's forms of a refusal of a value: the answer, then the refusal.
+            if (f.rfind("%s %s", 0) == 0) {
+                for (const std::string& refusal : literals(main, "fail_value", true))
+                    t.messages.push_back(format_of("%s " + refusal + f.substr(5)));
+            } else {
+                t.messages.push_back(format_of(f));
+            }
+        }
+        for (const char* function : {"fail", "fail_input"})
+            for (const std::string& f : literals(main, function))
+                t.messages.push_back(format_of(f));
+        t.prompts = literals(main, "prompt");
+        for (const std::string& f : literals(main, "print"))
+            t.results.push_back(format_of(f));
+        all.push_back(t);
+    }
+    return all;
+}
+
+const std::vector<Texts>& texts() {
+    static const std::vector<Texts> all = programs_texts();
+    return all;
+}
+
+const Texts* program_named(const std::string& name) {
+    for (const Texts& t : texts())
+        if (t.name == name)
+            return &t;
+    return nullptr;
+}
+
+// A quote of a message, "NAME: TEXT": whether NAME is a program that writes TEXT, whole
+// or stopped before a conversion.
+std::string message_fault(const std::string& quote) {
+    const size_t colon = quote.find(": ");
+    const Texts* t = program_named(quote.substr(0, colon));
+    if (colon == std::string::npos || t == nullptr)
+        return "names no program of the build";
+    std::string body = quote.substr(colon + 2);
+    for (const Format& f : t->messages) {
+        if (matches(body, f.whole))
+            return "";
+        for (const std::string& start : f.starts)
+            if (matches(body, start))
+                return "";
+    }
+    return "is not a message of " + t->name;
+}
+
+bool starts_result(const Texts& t, const std::string& quote) {
+    for (const Format& f : t.results)
+        if (matches(quote, f.whole) || (!f.starts.empty() && matches(quote, f.starts[0] + " ?")))
+            return true;
+    return false;
+}
+
+// A line of a dialogue with program `t`: prompts, then what was typed; or a result line
+// or a message alone.
+std::string dialogue_fault(const Texts& t, const std::string& line) {
+    std::string rest = line;
+    bool prompted = false;
+    for (bool more = true; more;) {
+        more = false;
+        for (const std::string& prompt : t.prompts) {
+            if (rest.rfind(prompt, 0) == 0) {
+                rest = rest.substr(prompt.size());
+                prompted = more = true;
+            }
+        }
+    }
+    if (prompted || rest.empty())
+        return "";
+    for (const Format& f : t.results)
+        if (matches(rest, f.whole))
+            return "";
+    if (rest.rfind(t.name + ": ", 0) == 0)
+        return message_fault(rest);
+    return "is neither a prompt, a result line nor a message of " + t.name;
+}
+
+// A roff line's arguments (a request's) or its text, with the escapes the pages use
+// rendered.
+std::string rendered(const std::string& roff) {
+    static const std::vector<std::pair<std::string, std::string>> escapes = {
+        {"\\(dq", "\""}, {"\\(aq", "'"}, {"\\(lq", "\""}, {"\\(rq", "\""}, {"\\-", "-"},
+        {"\\ ", " "},    {"\\~", " "},   {"\\fB", ""},    {"\\fI", ""},    {"\\fR", ""},
+        {"\\fP", ""},    {"\\e", "\\"},  {"\\&", ""}};
+    std::string out;
+    for (size_t i = 0; i < roff.size();) {
+        bool done = false;
+        for (const auto& [escape, text] : escapes) {
+            if (roff.compare(i, escape.size(), escape) == 0) {
+                out += text;
+                i += escape.size();
+                done = true;
+                break;
+            }
+        }
+        if (!done)
+            out += roff[i++];
+    }
+    return out;
+}
+
+std::vector<std::string> roff_arguments(const std::string& line) {
+    std::vector<std::string> args;
+    size_t i = line.find(' ');
+    while (i != std::string::npos && i < line.size()) {
+        while (i < line.size() && line[i] == ' ')
+            ++i;
+        if (i >= line.size())
+            break;
+        std::string arg;
+        if (line[i] == '"') {
+            for (++i; i < line.size(); ++i) {
+                if (line[i] == '"' && i + 1 < line.size() && line[i + 1] == '"')
+                    arg += '"', ++i;
+                else if (line[i] == '"')
+                    break;
+                else
+                    arg += line[i];
+            }
+            ++i;
+        } else {
+            while (i < line.size() && line[i] != ' ')
+                arg += line[i++];
+        }
+        args.push_back(arg);
+    }
+    return args;
+}
+
+struct Document {
+    std::string name;     // the test's name: README, or the program's folder
+    std::string path;     // the file
+    std::string program;  // a page's program; empty for README
+};
+
+void PrintTo(const Document& d, std::ostream* os) {
+    *os << d.path;
+}
+
+std::vector<Document> documents() {
+    std::vector<Document> all = {{"README", SOURCE_DIR "/README.md", ""}};
+    for (const built::Program& b : built::programs)
+        all.push_back(
+            {b.folder, SOURCE_DIR "/" + std::string(b.folder) + "/" + b.name + ".1", b.name});
+    return all;
+}
+
+const std::regex message_quote("^vornask-[a-z0-9]+: .*");
+
+class Quotes : public testing::TestWithParam<Document> {};
+
+TEST_P(Quotes, AreThePrograms) {
+    const Document& d = GetParam();
+    std::ifstream in(d.path);
+    ASSERT_TRUE(in) << "cannot read " << d.path;
+    int checked = 0;
+    auto check = [&](int number, const std::string& quote, const std::string& fault) {
+        ++checked;
+        EXPECT_EQ(fault, "") << d.path << ":" << number << ": \"" << quote << "\" " << fault;
+    };
+    std::string line;
+    int number = 0;
+    if (d.program.empty()) {
+        // README: messages in backquotes, and dialogue blocks.
+        const Texts* dialogue = nullptr;
+        bool in_block = false;
+        std::string previous;
+        while (std::getline(in, line)) {
+            ++number;
+            if (line.rfind("```", 0) == 0) {
+                in_block = !in_block;
+                dialogue = nullptr;
+                previous = line;
+                continue;
+            }
+            if (in_block && previous == "```text" && line.rfind("$ ", 0) == 0) {
+                dialogue = program_named(line.substr(2));
+            } else if (dialogue != nullptr) {
+                check(number, line, dialogue_fault(*dialogue, line));
+            } else if (!in_block) {
+                for (size_t at = line.find('`'); at != std::string::npos;) {
+                    const size_t close = line.find('`', at + 1);
+                    if (close == std::string::npos)
+                        break;
+                    const std::string quote = line.substr(at + 1, close - at - 1);
+                    if (std::regex_match(quote, message_quote))
+                        check(number, quote, message_fault(quote));
+                    at = line.find('`', close + 1);
+                }
+            }
+            previous = line;
+        }
+    } else {
+        const Texts* own = program_named(d.program);
+        ASSERT_NE(own, nullptr);
+        bool in_examples = false, in_block = false;
+        while (std::getline(in, line)) {
+            ++number;
+            if (line.rfind(".SH", 0) == 0)
+                in_examples = line == ".SH EXAMPLES";
+            if (line == ".nf" || line == ".fi") {
+                in_block = line == ".nf";
+                continue;
+            }
+            if (in_block && !in_examples) {
+                check(number, rendered(line), dialogue_fault(*own, rendered(line)));
+                continue;
+            }
+            std::vector<std::string> parts;
+            if (line.rfind(".", 0) == 0)
+                parts = roff_arguments(line);
+            else
+                parts = {line};
+            for (size_t i = 0; i < parts.size(); ++i) {
+                const std::string text = rendered(parts[i]);
+                if (std::regex_match(text, message_quote))
+                    check(number, text, message_fault(text));
+                else if (i > 0 && parts[i - 1] == "\\(lq")
+                    check(
+                        number, text,
+                        starts_result(*own, text) || dialogue_fault(*own, text).empty()
+                            ? ""
+                            : "is neither a prompt nor the start of a result line of " + own->name);
+            }
+        }
+    }
+    EXPECT_GT(checked, 0) << d.path << " quotes no text of a program";
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, Quotes, testing::ValuesIn(documents()),
+                         [](const testing::TestParamInfo<Document>& info) {
+                             return info.param.name;
+                         });
+
+}  // namespace
