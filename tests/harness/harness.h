@@ -62,10 +62,11 @@ struct Options {
 // VORNASK_WINDOWS is set as well (not empty), as tests/targets/target_suite.sh sets it
 // for a target whose row in cmake/targets.txt runs it under wine, the programs are
 // Windows programs, and the name gets ".exe". Where VORNASK_RUNNER holds a command as
-// well (words split on blanks, no quoting), such as "qemu-aarch64 -L /usr/aarch64-linux-gnu"
-// or "/usr/lib/wine/wine64", the path is a script named like the program, in a folder of this test process's own,
-// that does `exec RUNNER PROGRAM "$@"`: the process that the test starts is the runner
-// itself, so what the harness sees in /proc and the time limit's kill reach it.
+// well (words split on blanks, no quoting), such as "qemu-aarch64 -L /" or
+// "/usr/lib/wine/wine64", the path is a script named like the program, in a folder of
+// this test process's own, that does `exec RUNNER PROGRAM "$@"`: the process that the
+// test starts is the runner itself, so what the harness sees in /proc and the time
+// limit's kill reach it.
 std::string program(const char* built);
 
 // Whether the programs under test are Windows programs (see program()).
