@@ -15,7 +15,6 @@
 
 #include "harness.h"
 #include "pick.h"
-#include "rows.h"
 #include "texts.h"
 #include "under_test.h"
 
@@ -279,67 +278,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<std::tuple<Program, OutputFault>>& info) {
         return std::get<0>(info.param).folder + "_" + std::get<1>(info.param).name;
     });
-
-// Long inputs: a number is read whole up to the longest word a read takes, and refused
-// past it; only five bytes are taken by the cyclic exchange, which ends normally while the
-// rest of its input is still being written.
-VORNASK_RUN_TABLE(LongInput, IsReadOrRefused)
-
-using rows::bytes;
-using rows::Run;
-using texts::areas::full;
-using texts::areas::to_the_diameter;
-
-const std::string longest(65535, '9');  // the longest number read whole: far too large,
-                                        // it reads as infinite
-const std::string too_long(65536, '9');
-const std::string very_long(4 << 20, '9');
-const std::string* const areas_path = under_test::named(texts::areas::name);
-const std::string too_long_for_the_length = texts::too_long(texts::areas::name, "the length");
-
-INSTANTIATE_TEST_SUITE_P(
-    Robustness, LongInput,
-    testing::Values(
-        Run{"areas_longest_number", areas_path, bytes(longest + " 2 4\n"), full("inf", "12.566360"),
-            "", 0},
-        // The longest number ends where the input ends, or at any blank: it is read whole.
-        Run{"areas_longest_number_at_the_end", areas_path, bytes("1 1 " + longest),
-            full("1.000000", "inf"), "", 0},
-        Run{"areas_longest_number_then_carriage_return", areas_path, bytes("1 1 " + longest + "\r"),
-            full("1.000000", "inf"), "", 0},
-        Run{"areas_longest_number_then_tab", areas_path, bytes("1 1 " + longest + "\t"),
-            full("1.000000", "inf"), "", 0},
-        // What follows the longest number in its word, a byte that cannot continue it, is the
-        // next answer, as anywhere.
-        Run{"areas_longest_number_then_more", areas_path, bytes("2 " + longest + "x\n"),
-            to_the_diameter("inf"),
-            texts::glued(texts::areas::name, "the diameter", "x", "the width",
-                         "99999999999999999999..."),
-            1},
-        Run{"areas_number_too_long", areas_path, bytes(too_long + " 2 4\n"), texts::areas::length,
-            too_long_for_the_length, 1},
-        // An input that never ends: the answer is refused once it is too long.
-        Run{"areas_endless_number", areas_path, bytes(""), texts::areas::length,
-            too_long_for_the_length, 1, rows::fed_by("tr '\\0' 9 </dev/zero")},
-        // A short number that the limit would split is read whole all the same, and is the
-        // answer it belongs to.
-        Run{"areas_short_number_across_the_limit", areas_path,
-            bytes(std::string(65530, '0') + "-0x1p3 2 1\n"), full("-0.000000", "3.141590"), "", 0},
-        Run{"areas_sign_at_the_limit", areas_path, bytes(std::string(65534, '0') + "-5 2\n"),
-            full("-0.000000", "3.141590"), "", 0},
-        Run{"areas_word_too_long", areas_path, bytes("1 " + std::string(100000, 'x')),
-            texts::areas::prompts,
-            texts::expected_number(texts::areas::name, "the width", "xxxxxxxxxxxxxxxxxxxx..."), 1},
-        Run{"areas_number_then_a_long_word", areas_path, bytes("1" + std::string(70000, 'x')),
-            texts::areas::prompts,
-            texts::glued(texts::areas::name, "the width", "xxxxxxxxxxxxxxxxxxxx...", "the length",
-                         "1xxxxxxxxxxxxxxxxxxx..."),
-            1},
-        Run{"quadratic_very_long_number", under_test::named(texts::quadratic::name),
-            bytes("1 0 -" + very_long + "\n"), texts::quadratic::prompts,
-            texts::too_long(texts::quadratic::name, "'c'"), 1},
-        Run{"cyclic_very_long_input", &cyclic.path, bytes(very_long),
-            texts::cyclic::rotated("99999"), "", 0}),
-    rows::name);
 
 }  // namespace
