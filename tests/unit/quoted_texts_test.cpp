@@ -17,8 +17,9 @@
 // dialogue line is prompts, then what was typed, or else a result line or a message.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstring>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,35 +52,96 @@ std::string c_literal(const std::string& source, size_t from, size_t& end) {
     return text;
 }
 
+bool identifier_byte(char ch) {
+    return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_';
+}
+
 // The literal first string argument of each call of `function` (as `function("` or
 // `console::function("`), or with `skip_one`, the second, after a name.
 std::vector<std::string> literals(const std::string& source, const std::string& function,
                                   bool skip_one = false) {
-    const std::regex call("(^|[^A-Za-z0-9_])" + function +
-                          (skip_one ? "\\(\\s*[A-Za-z0-9_]+\\s*,\\s*\"" : "\\(\\s*\""));
     std::vector<std::string> found;
-    for (std::sregex_iterator it(source.begin(), source.end(), call), end; it != end; ++it) {
-        size_t after = 0;
-        found.push_back(c_literal(source, it->position() + it->length(), after));
+    for (size_t at = source.find(function + "("); at != std::string::npos;
+         at = source.find(function + "(", at + 1)) {
+        if (at > 0 && identifier_byte(source[at - 1]))
+            continue;
+        size_t i = at + function.size() + 1;
+        auto blanks = [&] {
+            while (i < source.size() && std::isspace(static_cast<unsigned char>(source[i])))
+                ++i;
+        };
+        blanks();
+        if (skip_one) {
+            const size_t name = i;
+            while (i < source.size() && identifier_byte(source[i]))
+                ++i;
+            if (i == name || i >= source.size() || source[i] != ',')
+                continue;
+            ++i;
+            blanks();
+        }
+        if (i < source.size() && source[i] == '"') {
+            size_t after = 0;
+            found.push_back(c_literal(source, i + 1, after));
+        }
     }
     return found;
 }
 
-std::string regex_escaped(const std::string& text) {
-    static const std::string special = "\\^$.|?*+()[]{}";
-    std::string out;
-    for (const char ch : text) {
-        if (special.find(ch) != std::string::npos)
-            out += '\\';
-        out += ch;
-    }
-    return out;
+// The end of the conversion that starts at `at` (a '%') in `format`, past its kind.
+size_t conversion_end(const std::string& format, size_t at) {
+    size_t k = at + 1;
+    while (k < format.size() && std::strchr("-+ #0123456789.lzh", format[k]) != nullptr)
+        ++k;
+    return k < format.size() ? k + 1 : format.size();
 }
 
-// A printf format as a regular expression for the texts it writes, and the
-// expressions of its starts that stop before a conversion (blanks before it dropped).
+// Whether printf's conversion of kind `kind` can write `s`: %s any text, %d and %u
+// digits (%d with a minus), %f a number with its decimals, inf or nan, with a sign.
+bool can_write(char kind, const std::string& s) {
+    auto digits = [](const std::string& d) {
+        return !d.empty() && d.find_first_not_of("0123456789") == std::string::npos;
+    };
+    switch (kind) {
+        case 's':
+            return true;
+        case 'd':
+            return digits(s[0] == '-' ? s.substr(1) : s);
+        case 'u':
+            return digits(s);
+        case 'f': {
+            const std::string n = s[0] == '-' || s[0] == '+' ? s.substr(1) : s;
+            const size_t point = n.find('.');
+            return n == "inf" || n == "nan" ||
+                   (point != std::string::npos && digits(n.substr(0, point)) &&
+                    digits(n.substr(point + 1)));
+        }
+        default:
+            return false;
+    }
+}
+
+// Whether `text` from byte `t` on is what `format` from byte `f` on writes, for some
+// arguments.
+bool written_by(const std::string& format, const std::string& text, size_t f = 0, size_t t = 0) {
+    if (f == format.size())
+        return t == text.size();
+    if (format[f] != '%')
+        return t < text.size() && text[t] == format[f] && written_by(format, text, f + 1, t + 1);
+    const size_t next = conversion_end(format, f);
+    const char kind = format[next - 1];
+    if (kind == '%' || kind == 'c')
+        return t < text.size() && (kind == 'c' || text[t] == '%') &&
+               written_by(format, text, next, t + 1);
+    for (size_t end = t + 1; end <= text.size(); ++end)
+        if (can_write(kind, text.substr(t, end - t)) && written_by(format, text, next, end))
+            return true;
+    return false;
+}
+
+// A printf format, without its line end, and its starts that stop before a conversion
+// (blanks before it dropped): a quote may stop there and say the rest in words.
 struct Format {
-    std::string text;  // as the source writes it, for the failure message
     std::string whole;
     std::vector<std::string> starts;
 };
@@ -88,35 +150,15 @@ Format format_of(std::string text) {
     Format f;
     if (!text.empty() && text.back() == '\n')
         text.pop_back();
-    f.text = text;
-    const std::regex conversion("%[-+ #0-9.]*(l|z|h)*([a-zA-Z%])");
-    size_t done = 0;
-    for (std::sregex_iterator it(text.begin(), text.end(), conversion), end; it != end; ++it) {
-        std::string start = f.whole + regex_escaped(text.substr(done, it->position() - done));
-        std::string trimmed = text.substr(0, it->position());
-        while (!trimmed.empty() && trimmed.back() == ' ')
-            trimmed.pop_back();
-        f.starts.push_back(regex_escaped(trimmed));
-        f.whole = start;
-        const char kind = (*it)[2].str()[0];
-        if (kind == 'f' || kind == 'e' || kind == 'g')
-            f.whole += "[-+]?([0-9]+\\.[0-9]+|inf|nan)";
-        else if (kind == 'd' || kind == 'u')
-            f.whole += "-?[0-9]+";
-        else if (kind == 'c')
-            f.whole += "[\\s\\S]";
-        else if (kind == '%')
-            f.whole += "%";
-        else
-            f.whole += ".+";
-        done = it->position() + it->length();
+    f.whole = text;
+    for (size_t at = text.find('%'); at != std::string::npos;
+         at = text.find('%', conversion_end(text, at))) {
+        std::string start = text.substr(0, at);
+        while (!start.empty() && start.back() == ' ')
+            start.pop_back();
+        f.starts.push_back(start);
     }
-    f.whole += regex_escaped(text.substr(done));
     return f;
-}
-
-bool matches(const std::string& text, const std::string& expression) {
-    return std::regex_match(text, std::regex(expression));
 }
 
 // What one program writes, from its sources.
@@ -180,10 +222,10 @@ std::string message_fault(const std::string& quote) {
         return "names no program of the build";
     std::string body = quote.substr(colon + 2);
     for (const Format& f : t->messages) {
-        if (matches(body, f.whole))
+        if (written_by(f.whole, body))
             return "";
         for (const std::string& start : f.starts)
-            if (matches(body, start))
+            if (written_by(start, body))
                 return "";
     }
     return "is not a message of " + t->name;
@@ -191,7 +233,9 @@ std::string message_fault(const std::string& quote) {
 
 bool starts_result(const Texts& t, const std::string& quote) {
     for (const Format& f : t.results)
-        if (matches(quote, f.whole) || (!f.starts.empty() && matches(quote, f.starts[0] + " ?")))
+        if (written_by(f.whole, quote) ||
+            (!f.starts.empty() &&
+             (written_by(f.starts[0], quote) || written_by(f.starts[0] + " ", quote))))
             return true;
     return false;
 }
@@ -213,7 +257,7 @@ std::string dialogue_fault(const Texts& t, const std::string& line) {
     if (prompted || rest.empty())
         return "";
     for (const Format& f : t.results)
-        if (matches(rest, f.whole))
+        if (written_by(f.whole, rest))
             return "";
     if (rest.rfind(t.name + ": ", 0) == 0)
         return message_fault(rest);
@@ -290,7 +334,12 @@ std::vector<Document> documents() {
     return all;
 }
 
-const std::regex message_quote("^vornask-[a-z0-9]+: .*");
+// Whether `text` quotes a message: "vornask-NAME: ...".
+bool message_quote(const std::string& text) {
+    const size_t colon = text.find(": ");
+    return text.rfind("vornask-", 0) == 0 && colon != std::string::npos &&
+           text.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789", 8) == colon;
+}
 
 class Quotes : public testing::TestWithParam<Document> {};
 
@@ -328,7 +377,7 @@ TEST_P(Quotes, AreThePrograms) {
                     if (close == std::string::npos)
                         break;
                     const std::string quote = line.substr(at + 1, close - at - 1);
-                    if (std::regex_match(quote, message_quote))
+                    if (message_quote(quote))
                         check(number, quote, message_fault(quote));
                     at = line.find('`', close + 1);
                 }
@@ -358,7 +407,7 @@ TEST_P(Quotes, AreThePrograms) {
                 parts = {line};
             for (size_t i = 0; i < parts.size(); ++i) {
                 const std::string text = rendered(parts[i]);
-                if (std::regex_match(text, message_quote))
+                if (message_quote(text))
                     check(number, text, message_fault(text));
                 else if (i > 0 && parts[i - 1] == "\\(lq")
                     check(
@@ -379,16 +428,14 @@ TEST(Documents, NameEveryProgram) {
     for (const built::Program& b : built::programs)
         names.push_back(b.name);
     std::istringstream readme(read_file(SOURCE_DIR "/README.md"));
-    const std::regex row("^\\| `(vornask-[^`]*)` \\|.*");
-    std::smatch m;
     bool in_programs = false;  // in the table whose heading is "| program | what it does |"
     for (std::string line; std::getline(readme, line);) {
         if (line == "| program | what it does |")
             in_programs = true;
         else if (line.rfind("|", 0) != 0)
             in_programs = false;
-        else if (in_programs && std::regex_match(line, m, row))
-            in_table.push_back(m[1]);
+        else if (in_programs && line.rfind("| `vornask-", 0) == 0)
+            in_table.push_back(line.substr(3, line.find('`', 3) - 3));
     }
     EXPECT_EQ(in_table, names) << "README's table of programs";
     for (const built::Program& b : built::programs) {
