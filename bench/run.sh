@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
-# Counts the instructions of one run of each program on its usual three answers (five
-# bytes for vornask-cyclic), with callgrind, and the same for a plain C program that does
-# the same dialogue with scanf and printf, built with the same compiler and flags; prints
-# both counts and their ratio. Instructions, not seconds: the same on every run of the
-# same binary and input.
+# Counts the instructions of one run of each program of the build on the answers of its
+# row in tests/programs/programs.txt, with callgrind, and the same for the plain C
+# program bench/plain_FOLDER.cpp that does the same dialogue with scanf and printf, built
+# with the same compiler and flags; prints both counts and their ratio. Instructions, not
+# seconds: the same on every run of the same binary and input.
 #
 #   bench/run.sh [BUILD]   (default: build, configured with the default preset)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
+table=tests/programs/programs.txt
 command -v valgrind >/dev/null || { echo "bench/run.sh needs valgrind" >&2; exit 2; }
 [ -f "$build/CMakeCache.txt" ] || cmake --preset default -B "$build" >/dev/null
-cmake --build "$build" --target vornask-cyclic vornask-areas vornask-quadratic \
-  vornask-bench-cyclic vornask-bench-areas vornask-bench-quadratic >/dev/null
+. tests/targets/targets.sh
+mapfile -t names < <(built_programs "$build")
+cmake --build "$build" --target "${names[@]}" "${names[@]/#vornask-/vornask-bench-}" >/dev/null
 
 # Instructions of one run of the program, with the input on a pipe.
 count() {
@@ -23,10 +25,12 @@ count() {
 }
 
 printf '%-20s %12s %12s %7s\n' program instructions "plain C" ratio
-for program in cyclic:abcde areas:'3 4 10\n' quadratic:'1 -3 2\n'; do
-  name=${program%%:*} input=${program#*:}
-  ours=$(count "$input" "$build/vornask-$name")
-  plain=$(count "$input" "$build/bench/vornask-bench-$name")
-  awk -v n="vornask-$name" -v o="$ours" -v p="$plain" \
+for name in "${names[@]}"; do
+  # The answers column, between its double quotes, in printf's %b form.
+  input=$(awk -F'\t' -v n="$name" '$1 == n { print substr($2, 2, length($2) - 2) }' "$table")
+  [ -n "$input" ] || { echo "$table has no row for $name" >&2; exit 1; }
+  ours=$(count "$input" "$build/$name")
+  plain=$(count "$input" "$build/bench/${name/#vornask-/vornask-bench-}")
+  awk -v n="$name" -v o="$ours" -v p="$plain" \
     'BEGIN { printf "%-20s %12d %12d %7.3f\n", n, o, p, o / p }'
 done

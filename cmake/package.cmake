@@ -21,16 +21,23 @@ set(CPACK_PACKAGE_NAME vornask)
 set(CPACK_PACKAGE_VENDOR "The vornask developers")
 set(CPACK_PACKAGE_CONTACT "${VORNASK_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VORNASK_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "three small interactive console calculators")
-# CPack puts the synopsis first; the extended description follows it.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Each program asks for a few values at the console, does one calculation and
-prints the result: vornask-cyclic prints five bytes of its input moved one
-place to the left, vornask-areas prints the area of a rectangle and of a
-circle, and vornask-quadratic prints the two solutions of a quadratic
-equation, complex ones included, each within a few units in the last place of
-a double.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small interactive console calculators")
+# CPack puts the synopsis first; the extended description follows it, with a line for
+# each program: the NAME line of its manual page.
+set(vornask_description "Each program asks for a few values at the console, does one calculation and
+prints the result:")
+foreach(folder IN LISTS VORNASK_PROGRAMS)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/${folder}/vornask-${folder}.1 page)
+  list(FIND page ".SH NAME" at)
+  math(EXPR at "${at} + 1")
+  list(GET page ${at} name_line)
+  string(REPLACE "\\-" "-" name_line "${name_line}")
+  string(APPEND vornask_description "\n - ${name_line}")
+endforeach()
+string(APPEND vornask_description "
 The answers may be typed at the prompts or come from a pipe, and input that
 is not what was asked for is reported in one line on standard error.")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${vornask_description}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # A cross build's package is for the machine that its toolchain file names; cpack would

@@ -61,14 +61,15 @@ struct Options {
 
 // The program to test: `built`, the path the build gave it, or where the environment
 // variable VORNASK_PROGRAMS names a folder, the program of that name there (to run the
-// tests against programs built otherwise, against another C library, say). Where that
-// folder holds vornask-areas.exe, the programs are Windows programs, and the name gets
-// ".exe". Where VORNASK_RUNNER holds a command as well (words split on blanks, no
-// quoting), such as "qemu-aarch64 -L /usr/aarch64-linux-gnu" or
-// "setarch x86_64 -R /usr/lib/wine/wine64",
-// the path is a script named like the program, in a folder of this test process's own,
-// that does `exec RUNNER PROGRAM "$@"`: the process that the test starts is the runner
-// itself, so what the harness sees in /proc and the time limit's kill reach it.
+// tests against programs built otherwise, against another C library, say). Where
+// VORNASK_WINDOWS is set as well (not empty), as tests/targets/target_suite.sh sets it
+// for a target whose row in cmake/targets.txt runs it under wine, the programs are
+// Windows programs, and the name gets ".exe". Where VORNASK_RUNNER holds a command as
+// well (words split on blanks, no quoting), such as "qemu-aarch64 -L /" or
+// "setarch x86_64 -R /usr/lib/wine/wine64", the path is a script named like the
+// program, in a folder of this test process's own, that does `exec RUNNER PROGRAM "$@"`:
+// the process that the test starts is the runner itself, so what the harness sees in
+// /proc and the time limit's kill reach it.
 std::string program(const char* built);
 
 // Whether the programs under test are Windows programs (see program()).

@@ -22,7 +22,7 @@ namespace {
 struct Setup {
     std::string folder;                // VORNASK_PROGRAMS
     std::vector<std::string> runner;   // VORNASK_RUNNER, split on blanks
-    bool windows = false;              // the folder holds Windows programs
+    bool windows = false;              // VORNASK_WINDOWS: the folder holds Windows programs
     std::string preload;               // the line-buffering library
     std::string scripts;               // the folder of the scripts that start the runner
     std::vector<std::string> written;  // the files there, removed at exit
@@ -35,7 +35,8 @@ Setup& setup() {
         if (const char* folder = std::getenv("VORNASK_PROGRAMS"))
             made->folder = folder;
         if (!made->folder.empty()) {
-            made->windows = access((made->folder + "/vornask-areas.exe").c_str(), F_OK) == 0;
+            const char* windows = std::getenv("VORNASK_WINDOWS");
+            made->windows = windows != nullptr && *windows != '\0';
             std::istringstream words(
                 std::getenv("VORNASK_RUNNER") != nullptr ? std::getenv("VORNASK_RUNNER") : "");
             made->runner.assign(std::istream_iterator<std::string>(words),

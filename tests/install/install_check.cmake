@@ -13,19 +13,28 @@ set(suffix "")
 if(GZIP)
   set(suffix .gz)
 endif()
-# Each installed program gets answers it can use, and must end with status 0 and show
-# what the build's own program shows for them (whose dialogues the program tests check);
-# in a cross build both run through EMULATOR.
-set(cyclic_input "abcde")
-set(areas_input "3 4 10\n")
-set(quadratic_input "1 -3 2\n")
+# Each installed program gets the answers of its row in tests/programs/programs.txt, and
+# must end with status 0 and show what the build's own program shows for them (whose
+# dialogues the program tests check); in a cross build both run through EMULATOR.
+set(table ${SOURCE}/tests/programs/programs.txt)
+file(STRINGS ${table} rows REGEX "^[^#]")
+foreach(row IN LISTS rows)
+  string(REPLACE "\t" ";" fields "${row}")
+  list(GET fields 0 name)
+  list(GET fields 1 answers)
+  # A text column: between double quotes, \n a line end, a backslash before any other byte.
+  string(REGEX REPLACE "^\"(.*)\"$" "\\1" answers "${answers}")
+  string(REGEX REPLACE "\\\\n" "\n" answers "${answers}")
+  string(REGEX REPLACE "\\\\(.)" "\\1" answers "${answers}")
+  set(answers_of_${name} "${answers}")
+endforeach()
 # PROGRAMS is the build's list of program folders (VORNASK_PROGRAMS).
 foreach(folder IN LISTS PROGRAMS)
   set(name vornask-${folder})
-  if(NOT DEFINED ${folder}_input)
-    message(FATAL_ERROR "install_check.cmake has no answers for ${name}")
+  if(NOT DEFINED answers_of_${name})
+    message(FATAL_ERROR "${table} has no row for ${name}")
   endif()
-  file(WRITE ${PREFIX}-work/input "${${folder}_input}")
+  file(WRITE ${PREFIX}-work/input "${answers_of_${name}}")
   foreach(program IN ITEMS ${BUILD}/${name}${SUFFIX} ${PREFIX}/bin/${name}${SUFFIX})
     execute_process(COMMAND ${EMULATOR} ${program}
       INPUT_FILE ${PREFIX}-work/input OUTPUT_VARIABLE output ERROR_VARIABLE errors

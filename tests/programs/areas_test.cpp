@@ -1,6 +1,10 @@
 // vornask-areas over a pipe: the two areas for the answers in every form the number rule
-// takes, and each way a read fails, with what was written before it.
+// takes, each way a read fails, with what was written before it, and long inputs; its
+// dialogues typed over pipes and on a terminal.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "harness.h"
 #include "rows.h"
@@ -9,7 +13,10 @@
 namespace {
 
 using rows::bytes;
+using rows::in_shell;
 using rows::Run;
+using rows::typed;
+using texts::on_screen;
 using namespace texts;
 using namespace texts::areas;
 
@@ -122,6 +129,134 @@ INSTANTIATE_TEST_SUITE_P(
         // Twenty bytes that each take four to show: all of them, and nothing cut.
         Run{"twenty_escaped_bytes_shown_whole", areas, bytes(std::string(20, '\xff')), length,
             expected_number(name, "the length", repeated("\\377", 20)), 1}),
+    rows::name);
+
+// Long inputs: a number is read whole up to the longest word a read takes, and refused
+// past it.
+VORNASK_RUN_TABLE(LongInput, IsReadOrRefused)
+
+const std::string longest_number(65535, '9');  // the longest number read whole: far too
+                                               // large, it reads as infinite
+const std::string too_long_number(65536, '9');
+const std::string too_long_for_the_length = too_long(name, "the length");
+
+INSTANTIATE_TEST_SUITE_P(
+    Robustness, LongInput,
+    testing::Values(
+        Run{"areas_longest_number", areas, bytes(longest_number + " 2 4\n"),
+            full("inf", "12.566360"), "", 0},
+        // The longest number ends where the input ends, or at any blank: it is read whole.
+        Run{"areas_longest_number_at_the_end", areas, bytes("1 1 " + longest_number),
+            full("1.000000", "inf"), "", 0},
+        Run{"areas_longest_number_then_carriage_return", areas,
+            bytes("1 1 " + longest_number + "\r"), full("1.000000", "inf"), "", 0},
+        Run{"areas_longest_number_then_tab", areas, bytes("1 1 " + longest_number + "\t"),
+            full("1.000000", "inf"), "", 0},
+        // What follows the longest number in its word, a byte that cannot continue it, is the
+        // next answer, as anywhere.
+        Run{"areas_longest_number_then_more", areas, bytes("2 " + longest_number + "x\n"),
+            to_the_diameter("inf"),
+            glued(name, "the diameter", "x", "the width", "99999999999999999999..."), 1},
+        Run{"areas_number_too_long", areas, bytes(too_long_number + " 2 4\n"), length,
+            too_long_for_the_length, 1},
+        // An input that never ends: the answer is refused once it is too long.
+        Run{"areas_endless_number", areas, bytes(""), length, too_long_for_the_length, 1,
+            rows::fed_by("tr '\\0' 9 </dev/zero")},
+        // A short number that the limit would split is read whole all the same, and is the
+        // answer it belongs to.
+        Run{"areas_short_number_across_the_limit", areas,
+            bytes(std::string(65530, '0') + "-0x1p3 2 1\n"), full("-0.000000", "3.141590"), "", 0},
+        Run{"areas_sign_at_the_limit", areas, bytes(std::string(65534, '0') + "-5 2\n"),
+            full("-0.000000", "3.141590"), "", 0},
+        Run{"areas_word_too_long", areas, bytes("1 " + std::string(100000, 'x')), prompts,
+            expected_number(name, "the width", "xxxxxxxxxxxxxxxxxxxx..."), 1},
+        Run{"areas_number_then_a_long_word", areas, bytes("1" + std::string(70000, 'x')), prompts,
+            glued(name, "the width", "xxxxxxxxxxxxxxxxxxxx...", "the length",
+                  "1xxxxxxxxxxxxxxxxxxx..."),
+            1}),
+    rows::name);
+
+// Over pipes nothing is echoed and standard output is fully buffered: a prompt that is not
+// flushed never comes, and the test fails by time-out.
+VORNASK_RUN_TABLE(OverPipes, EachPromptComesBeforeTheWait)
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogues, OverPipes,
+    testing::Values(Run{
+        "areas", areas,
+        rows::typed_over_pipes({{length, "3\n"}, {width, "4\n"}, {diameter, "10\n"}}),
+        full("12.000000", "78.539750"), "", 0}),
+    rows::name);
+
+// On a terminal (cooked mode with echo, "\n" shown as "\r\n"), a line end goes before a
+// message only where the cursor is not at the start of a line. For Windows programs
+// these rows skip (wine draws its console on a pseudo-terminal); the console table,
+// console_screens.txt, shows the dialogues of most of them at wine's console.
+VORNASK_RUN_TABLE(OnATerminal, MessagesStartALineOfTheirOwn)
+
+// The messages as the terminal shows them.
+std::string shown_refused(const std::string& what, const std::string& found) {
+    return on_screen(expected_number(name, what, found));
+}
+std::string shown_ended_before(const std::string& what) {
+    return on_screen(ended_before(name, what));
+}
+const std::string full_device = "No space left on device";
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, OnATerminal,
+    testing::ValuesIn(std::vector<Run>{
+        // Enter has put the cursor at the start of a line: no blank line before the message.
+        Run{"wrong_answer_typed", areas, typed({{length, "abc\n"}}),
+            length + "abc\r\n" + shown_refused("the length", "abc"), "", 1},
+        // The width's answer was typed with the length's: the width prompt stands alone.
+        Run{"rest_of_a_typed_line", areas, typed({{length, "3x\n"}}),
+            length + "3x\r\n" + width + "\r\n" +
+                on_screen(texts::glued(name, "the width", "x", "the length", "3x")),
+            "", 1},
+        // Ctrl-D leaves the cursor where it was: on the prompt's line.
+        Run{"end_of_input_at_the_first_prompt", areas, typed({{length, "\x04"}}),
+            length + "\r\n" + shown_ended_before("the length"), "", 1},
+        Run{"end_of_input_at_a_later_prompt", areas, typed({{length, "3\n"}, {width, "\x04"}}),
+            length + "3\r\n" + width + "\r\n" + shown_ended_before("the width"), "", 1},
+        // Ctrl-D in mid-line hands over what was typed, but does not end the input: the
+        // answer typed on is the same answer.
+        Run{"answer_split_by_ctrl_d", areas,
+            typed({{length, "2\x04"}, {"2", "5\n"}, {width, "4\n"}, {diameter, "1\n"}}),
+            length + "25\r\n" + width + "4\r\n" + on_screen(rectangle("100.000000")) + diameter +
+                "1\r\n" + on_screen(circle("0.785397")),
+            "", 0},
+        Run{"wrong_answer_then_end_of_input", areas, typed({{length, "abc\x04"}, {"abc", "\x04"}}),
+            length + "abc\r\n" + shown_refused("the length", "abc"), "", 1},
+        // Ctrl-D in mid-line leaves the cursor after what was typed: what the program
+        // writes next begins a new line, a prompt, a result line or a message alike, and
+        // never after a blank line.
+        Run{"message_after_ctrl_d_in_mid_line", areas, typed({{length, "x 1\x04"}}),
+            length + "x 1\r\n" + shown_refused("the length", "x"), "", 1},
+        Run{"prompt_after_ctrl_d_in_mid_line", areas, typed({{length, "3\x04"}, {"3", "\x04"}}),
+            length + "3\r\n" + width + "\r\n" + shown_ended_before("the width"), "", 1},
+        Run{"prompt_then_message_after_ctrl_d", areas, typed({{length, "3 x\x04"}}),
+            length + "3 x\r\n" + width + "\r\n" + shown_refused("the width", "x"), "", 1},
+        // With standard output on /dev/full no prompt reaches the screen: each answer is
+        // typed once the program waits for it.
+        Run{"write_error_after_ctrl_d",
+            areas,
+            typed({{"", "3 4 10\x04", true}, {"", "\x04", true}}),
+            "3 4 10\r\n" + on_screen(texts::write_error(name, full_device)),
+            "",
+            1,
+            {},
+            harness::Stdout::dev_full},
+        // Input from a pipe is not echoed: the cursor stands after the width prompt.
+        Run{"piped_input_shown_on_the_terminal", areas, typed({}),
+            prompts + "\r\n" + shown_ended_before("the width"), "", 1, rows::fed_by("printf 3")},
+        // Standard error in a file: the file holds the message and nothing else (shown on
+        // the terminal, its line end is "\r\n" as every other).
+        Run{"errors_to_a_file", areas, typed({{length, "abc\n"}}),
+            length + "abc\r\n" + shown_refused("the length", "abc"), "", 0,
+            in_shell("log=$(mktemp) && \"$0\" 2>\"$log\"; status=$?; cat \"$log\"; rm -f "
+                     "\"$log\"; [ $status = 1 ]")},
+    }),
     rows::name);
 
 }  // namespace

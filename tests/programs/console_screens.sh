@@ -52,7 +52,7 @@ tm() { tmux -S "$socket" -f /dev/null "$@"; }
 if [ "$platform" = windows ]; then
   # A Windows of its own, made once, that finds no DLL but its own and says nothing of
   # itself; its server stays up for the whole run. The programs are in C:\vornask.
-  [ -f "$programs/vornask-areas.exe" ] || {
+  compgen -G "$programs/vornask-*.exe" >/dev/null || {
     echo "$0: $programs holds no Windows programs" >&2
     exit 2
   }

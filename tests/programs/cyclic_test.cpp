@@ -1,6 +1,9 @@
-// vornask-cyclic over a pipe: the five bytes rotated, whatever they are, and input that
-// ends early.
+// vornask-cyclic: the five bytes rotated, whatever they are, and input that ends early,
+// over a pipe; its dialogues typed over pipes and on a terminal.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "harness.h"
 #include "rows.h"
@@ -10,6 +13,8 @@ namespace {
 
 using rows::bytes;
 using rows::Run;
+using rows::typed;
+using texts::on_screen;
 using namespace texts::cyclic;
 
 const std::string program = harness::program(VORNASK_CYCLIC);
@@ -61,5 +66,126 @@ INSTANTIATE_TEST_SUITE_P(
                     Run{"null_device", cyclic, bytes(""), prompt, ended_after(0), 1,
                         rows::in_shell("\"$0\" </dev/null")}),
     rows::name);
+
+// Only five bytes are taken: the program ends normally while the rest of a long input is
+// still being written.
+VORNASK_RUN_TABLE(LongInput, IsReadOrRefused)
+
+INSTANTIATE_TEST_SUITE_P(Robustness, LongInput,
+                         testing::Values(Run{"cyclic_very_long_input", cyclic,
+                                             bytes(std::string(4 << 20, '9')), rotated("99999"), "",
+                                             0}),
+                         rows::name);
+
+// Over pipes nothing is echoed and standard output is fully buffered: a prompt that is not
+// flushed never comes, and the test fails by time-out.
+VORNASK_RUN_TABLE(OverPipes, EachPromptComesBeforeTheWait)
+
+INSTANTIATE_TEST_SUITE_P(Dialogues, OverPipes,
+                         testing::Values(Run{"cyclic", cyclic,
+                                             rows::typed_over_pipes({{prompt, "abcde\n"}}),
+                                             rotated("bcdea"), "", 0}),
+                         rows::name);
+
+// On a terminal (cooked mode with echo, "\n" shown as "\r\n"), a line end goes before a
+// message only where the cursor is not at the start of a line. For Windows programs
+// these rows skip (wine draws its console on a pseudo-terminal); the console table,
+// console_screens.txt, shows the dialogues of most of them at wine's console.
+VORNASK_RUN_TABLE(OnATerminal, MessagesStartALineOfTheirOwn)
+
+// The message and the result as the terminal shows them.
+std::string shown_ended_after(int got) {
+    return on_screen(ended_after(got));
+}
+const std::string shown_result = on_screen(heading + "bcdea\n");
+const std::string full_device = "No space left on device";
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, OnATerminal,
+    testing::ValuesIn(std::vector<Run>{
+        // Ctrl-D in the middle of a line hands over what was typed, and the cursor stays
+        // after it; a second one ends the input.
+        Run{"end_of_input_after_part_of_a_line", cyclic,
+            typed({{prompt, "ab\x04"}, {"ab", "\x04"}}), prompt + "ab\r\n" + shown_ended_after(2),
+            "", 1},
+        Run{"end_of_input_after_a_whole_line", cyclic, typed({{prompt, "ab\n"}, {"\r\n", "\x04"}}),
+            prompt + "ab\r\n" + shown_ended_after(3), "", 1},
+        // Ctrl-D after the longest line a terminal holds: one read of 4095 bytes, and the
+        // cursor after them.
+        Run{"ctrl_d_after_the_longest_line", cyclic,
+            typed({{prompt, "abcde" + std::string(4090, 'x') + "\x04"}}),
+            prompt + "abcde" + std::string(4090, 'x') + "\r\n" + shown_result, "", 0},
+        Run{"cyclic_write_error_after_ctrl_d",
+            cyclic,
+            typed({{"", "abcde\x04", true}}),
+            "abcde\r\n" + on_screen(texts::write_error(texts::cyclic::name, full_device)),
+            "",
+            1,
+            {},
+            harness::Stdout::dev_full},
+        // The rest of a long typed line is the program's: none of it reaches the shell that
+        // started it, and the line typed after it is the shell's.
+        Run{"rest_of_a_long_line_not_left_to_the_shell", cyclic,
+            typed({{prompt, "abcde" + std::string(2995, 'x') + "\n"},
+                   {"bcdea\r\n", "for head\n"},
+                   {"for head\r\n", "\x04"}}),
+            prompt + "abcde" + std::string(2995, 'x') + "\r\n" + shown_result +
+                "for head\r\nfor head\r\n",
+            "", 0, rows::followed_by("head -c 60")},
+        // A line typed ahead, beyond the line the program read, stays for the shell.
+        Run{"line_typed_ahead_left_to_the_shell", cyclic,
+            typed({{prompt, "abcdefg\nfor head\n"}, {"bcdea\r\n", "\x04"}}),
+            prompt + "abcdefg\r\nfor head\r\n" + shown_result + "for head\r\n", "", 0,
+            rows::followed_by("head -c 60")},
+    }),
+    rows::name);
+
+// Whether `s` is the bytes of `a` and of `b` mixed, each in its own order.
+bool interleaved(const std::string& s, const std::string& a, const std::string& b) {
+    if (s.size() != a.size() + b.size())
+        return false;
+    // can[i][j]: the first i + j bytes of s are the first i of a and the first j of b.
+    std::vector<std::vector<bool>> can(a.size() + 1, std::vector<bool>(b.size() + 1, false));
+    for (size_t i = 0; i <= a.size(); ++i)
+        for (size_t j = 0; j <= b.size(); ++j)
+            can[i][j] = (i == 0 && j == 0) ||
+                        (i > 0 && can[i - 1][j] && a[i - 1] == s[i + j - 1]) ||
+                        (j > 0 && can[i][j - 1] && b[j - 1] == s[i + j - 1]);
+    return can[a.size()][b.size()];
+}
+
+// The longest line a terminal holds, with its line end, fills one read of 4096 bytes: none
+// of that line is left, and a line typed ahead beyond it is the shell's. The terminal
+// takes that line only once the program has read the first, so its echo may fall anywhere
+// in the program's output.
+class OnATerminalLine : public testing::TestWithParam<const std::string*> {};
+
+TEST_P(OnATerminalLine, FillingAReadLeavesTheLineTypedAhead) {
+    const std::string& cyclic = *GetParam();
+    const std::string why = harness::terminal_screens();
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    const std::string line = "abcde" + std::string(4090, 'x');
+    const harness::Screen s =
+        harness::converse("/bin/sh", {{prompt, line + "\ntyped ahead\n"}, {"bcdea\r\n", "\x04"}},
+                          harness::Console::terminal, {"-c", "\"$0\"; head -c 9", cyclic});
+    SCOPED_TRACE(harness::report(s));
+    EXPECT_FALSE(s.timed_out);
+    EXPECT_EQ(s.status, 0);
+    const std::string typed = prompt + line + "\r\n", printed = "typed ahe";
+    ASSERT_GE(s.shown.size(), typed.size() + printed.size());
+    EXPECT_EQ(s.shown.substr(0, typed.size()), typed);
+    EXPECT_EQ(s.shown.substr(s.shown.size() - printed.size()), printed);
+    const std::string between =
+        s.shown.substr(typed.size(), s.shown.size() - typed.size() - printed.size());
+    EXPECT_TRUE(interleaved(between, shown_result, "typed ahead\r\n")) << harness::escaped(between);
+}
+
+// For Windows programs it skips; the console table's line_typed_ahead_after_a_long_line
+// shows it at wine's console.
+INSTANTIATE_TEST_SUITE_P(Long, OnATerminalLine, testing::Values(cyclic),
+                         [](const testing::TestParamInfo<const std::string*>&) {
+                             return std::string("cyclic");
+                         });
 
 }  // namespace

@@ -21,18 +21,27 @@
 #include <vector>
 
 #include "harness.h"
-#include "texts.h"
+#include "under_test.h"
 
 namespace {
 
+// A program's manual page, FOLDER/vornask-FOLDER.1, for each program of the build.
 struct Page {
     std::string program;  // the program's name
     std::string path;     // the built program
     std::string source;   // the page's roff source
+    std::string folder;   // the program's folder, which names the test
 };
 
 void PrintTo(const Page& p, std::ostream* os) {
     *os << p.program;
+}
+
+std::vector<Page> pages() {
+    std::vector<Page> all;
+    for (const under_test::Program& p : under_test::all())
+        all.push_back({p.name, p.path, SOURCE_DIR "/" + p.folder + "/" + p.name + ".1", p.folder});
+    return all;
 }
 
 // A line of roff as it renders: the text and, apart, what it shows in bold.
@@ -180,6 +189,8 @@ class ManualPage : public testing::TestWithParam<Page> {};
 
 TEST_P(ManualPage, ExamplesRunAsShown) {
     const Page& page = GetParam();
+    ASSERT_TRUE(std::ifstream(page.source).good())
+        << page.program << " has no manual page " << page.source;
     const std::vector<std::vector<Line>> all = examples(page.source);
     ASSERT_FALSE(all.empty()) << page.source << " has no examples";
     // The pipelines find the built programs first, then what the PATH (or, where none is
@@ -241,16 +252,9 @@ TEST_P(ManualPage, ExamplesRunAsShown) {
                      << "): " << harness::terminal_screens();
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, ManualPage,
-                         testing::Values(Page{texts::cyclic::name, harness::program(VORNASK_CYCLIC),
-                                              SOURCE_DIR "/cyclic/vornask-cyclic.1"},
-                                         Page{texts::areas::name, harness::program(VORNASK_AREAS),
-                                              SOURCE_DIR "/areas/vornask-areas.1"},
-                                         Page{texts::quadratic::name,
-                                              harness::program(VORNASK_QUADRATIC),
-                                              SOURCE_DIR "/quadratic/vornask-quadratic.1"}),
+INSTANTIATE_TEST_SUITE_P(Examples, ManualPage, testing::ValuesIn(pages()),
                          [](const testing::TestParamInfo<Page>& info) {
-                             return info.param.program.substr(info.param.program.find('-') + 1);
+                             return info.param.folder;
                          });
 
 }  // namespace

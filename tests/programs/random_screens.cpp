@@ -14,6 +14,7 @@
 #include "harness.h"
 #include "pick.h"
 #include "texts.h"
+#include "under_test.h"
 
 namespace {
 
@@ -97,26 +98,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no pseudo-terminal can be opened here\n");
         return 77;
     }
-    const Program programs[] = {
-        {harness::program(VORNASK_CYCLIC),
-         {texts::cyclic::prompt},
-         {texts::cyclic::result_start},
-         texts::cyclic::name,
-         false},
-        {harness::program(VORNASK_AREAS),
-         {texts::areas::length, texts::areas::width, texts::areas::diameter},
-         {texts::areas::rectangle_start, texts::areas::circle_start},
-         texts::areas::name,
-         true},
-        {harness::program(VORNASK_QUADRATIC),
-         {texts::quadratic::a, texts::quadratic::b, texts::quadratic::c},
-         {texts::quadratic::first_start, texts::quadratic::second_start},
-         texts::quadratic::name,
-         true},
-    };
+    // Every program of the build, with its prompts and result lines from texts.h.
+    std::vector<Program> programs;
+    for (const under_test::Program& p : under_test::all()) {
+        const texts::Dialogue* found = nullptr;
+        for (const texts::Dialogue& d : texts::dialogues)
+            if (d.name == p.name)
+                found = &d;
+        if (found == nullptr || !p.has_row) {
+            std::fprintf(stderr, "%s has no dialogue in tests/programs/texts.h or no row in %s\n",
+                         p.name.c_str(), under_test::table.c_str());
+            return 1;
+        }
+        programs.push_back({p.path, found->prompts, found->results, p.name, p.number_seed >= 0});
+    }
     long faults = 0, timed_out = 0;
     for (long i = 0; i < dialogues; ++i) {
-        const Program& p = programs[rng() % 3];
+        const Program& p = programs[rng() % programs.size()];
         std::vector<harness::Step> steps;
         std::string typed;
         char last = '\n';

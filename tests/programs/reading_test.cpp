@@ -21,9 +21,9 @@ using rows::Run;
 using texts::glued;
 using namespace texts::areas;
 
-using under_test::areas;
-using under_test::cyclic;
-using under_test::quadratic;
+const std::string* const areas = under_test::named(texts::areas::name);
+const std::string* const cyclic = under_test::named(texts::cyclic::name);
+const std::string* const quadratic = under_test::named(texts::quadratic::name);
 
 // vornask-areas refuses the answer for `what`: "found" names what was found instead.
 std::string refused(const std::string& what, const std::string& found) {

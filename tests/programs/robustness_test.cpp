@@ -1,4 +1,4 @@
-// Generated and hostile inputs for all three programs. Every run must end by itself,
+// Generated and hostile inputs for every program. Every run must end by itself,
 // with status 0 or 1, with standard error empty exactly when the status is 0, and with
 // standard output starting with the first prompt. The generator has a fixed seed, so a
 // failing input comes back on every run; the failure message shows it.
@@ -18,28 +18,15 @@
 #include "pick.h"
 #include "rows.h"
 #include "texts.h"
+#include "under_test.h"
 
 namespace {
 
 constexpr int runs = 300;
 
-struct Program {
-    std::string path;
-    std::string name;
-    std::string first_prompt;
-    int result_lines;  // line ends in the output of a run that got to its end, or -1 where
-                       // the result may hold line ends of its own
-};
+using under_test::Program;
 
-const Program cyclic{harness::program(VORNASK_CYCLIC), texts::cyclic::name, texts::cyclic::prompt,
-                     -1};
-const Program areas{harness::program(VORNASK_AREAS), texts::areas::name, texts::areas::length, 2};
-const Program quadratic{harness::program(VORNASK_QUADRATIC), texts::quadratic::name,
-                        texts::quadratic::a, 2};
-
-void PrintTo(const Program& p, std::ostream* os) {
-    *os << p.name;
-}
+const Program& cyclic = under_test::find(texts::cyclic::name);
 
 // The rules that hold for every run, whatever the input; a failure shows the run whole.
 void expect_sound(const Program& p, const harness::Result& r) {
@@ -123,32 +110,30 @@ TEST(Robustness, CyclicOnRandomBytes) {
 }
 
 // The programs that read numbers, each on its own generated answers.
-struct Generated {
-    const Program* program;
-    unsigned seed;
-};
-
-void PrintTo(const Generated& g, std::ostream* os) {
-    *os << g.program->name;
-}
-
-class NumberAnswers : public testing::TestWithParam<Generated> {};
+class NumberAnswers : public testing::TestWithParam<Program> {};
 
 TEST_P(NumberAnswers, AreHandledSoundly) {
-    const Program& p = *GetParam().program;
-    std::mt19937 rng(GetParam().seed);
+    const Program& p = GetParam();
+    std::mt19937 rng(static_cast<unsigned>(p.number_seed));
     for (int i = 0; i < runs; ++i) {
         const std::string input = number_answers(rng);
         expect_sound(p, harness::run(p.path, input));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Robustness, NumberAnswers,
-                         testing::Values(Generated{&areas, 1}, Generated{&quadratic, 2}),
-                         [](const testing::TestParamInfo<Generated>& info) {
-                             return info.param.program->name.substr(
-                                 info.param.program->name.find('-') + 1);
-                         });
+std::vector<Program> reading_numbers() {
+    std::vector<Program> found;
+    for (const Program& p : under_test::all())
+        if (p.number_seed >= 0)
+            found.push_back(p);
+    return found;
+}
+
+std::string folder(const testing::TestParamInfo<Program>& info) {
+    return info.param.folder;
+}
+
+INSTANTIATE_TEST_SUITE_P(Robustness, NumberAnswers, testing::ValuesIn(reading_numbers()), folder);
 
 class Faults : public testing::TestWithParam<Program> {};
 
@@ -164,6 +149,7 @@ const std::string no_file_size_limit =
 // `windows`, where not empty, is the reason a Windows program gives instead.
 void expect_read_error(const Program& p, harness::Stdin in, const std::string& reason,
                        const std::string& windows = "") {
+    ASSERT_TRUE(p.has_row) << under_test::no_row(p);
     harness::Options options;
     options.in = in;
     const harness::Result r = harness::run(p.path, "", options);
@@ -190,15 +176,13 @@ TEST_P(Faults, StandardInputNonBlocking) {
 }
 
 TEST_P(Faults, SixtyFourKibOfRandomBytes) {
+    ASSERT_TRUE(GetParam().has_row) << under_test::no_row(GetParam());
     std::mt19937 rng(64);
     const std::string input = random_bytes(rng, 64 * 1024);
     expect_sound(GetParam(), harness::run(GetParam().path, input));
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, Faults, testing::Values(cyclic, areas, quadratic),
-                         [](const testing::TestParamInfo<Program>& info) {
-                             return info.param.name.substr(info.param.name.find('-') + 1);
-                         });
+INSTANTIATE_TEST_SUITE_P(Programs, Faults, testing::ValuesIn(under_test::all()), folder);
 
 // Output that cannot be written, wherever the failure falls: the program must say why,
 // and never end as if all was written. What did get written is the start of the output
@@ -221,6 +205,7 @@ class OutputFaults : public testing::TestWithParam<std::tuple<Program, OutputFau
 
 TEST_P(OutputFaults, AreReported) {
     const auto& [p, fault] = GetParam();
+    ASSERT_TRUE(p.has_row) << under_test::no_row(p);
     const std::string input = "1 2 3 4 5\n";
     harness::Options options;
     options.out = fault.out;
@@ -234,14 +219,16 @@ TEST_P(OutputFaults, AreReported) {
             std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0";
         setenv("ASAN_OPTIONS", asan_options.c_str(), 1);
         // First, that it took effect: each line is a write of its own, where a fully
-        // buffered output writes a line and what follows it together.
+        // buffered output writes a line and what follows it together (a prompt, say).
+        // Where no line is followed by more output before a flush (one prompt, then the
+        // result), both write the same, and so does the row that follows.
         harness::Options packets;
         packets.out = harness::Stdout::packets;
         packets.line_buffered = true;
         const harness::Result lines = harness::run(p.path, input, packets);
         SCOPED_TRACE(harness::report(lines));
         ASSERT_EQ(lines.status, 0);
-        ASSERT_GT(lines.writes.size(), 2u);
+        ASSERT_FALSE(lines.writes.empty());
         for (const std::string& write : lines.writes)
             ASSERT_EQ(write.find('\n'),
                       write.find('\n') == std::string::npos ? std::string::npos : write.size() - 1)
@@ -277,7 +264,7 @@ TEST_P(OutputFaults, AreReported) {
 INSTANTIATE_TEST_SUITE_P(
     Robustness, OutputFaults,
     testing::Combine(
-        testing::Values(cyclic, areas, quadratic),
+        testing::ValuesIn(under_test::all()),
         testing::Values(OutputFault{"full_device", harness::Stdout::dev_full, 0, false,
                                     "No space left on device"},
                         OutputFault{"file_full_in_the_first_prompt", harness::Stdout::small_file,
@@ -291,81 +278,25 @@ INSTANTIATE_TEST_SUITE_P(
                         OutputFault{"pipe_full_for_a_while", harness::Stdout::full_pipe, 0, false,
                                     "Resource temporarily unavailable", no_nonblocking_writes})),
     [](const testing::TestParamInfo<std::tuple<Program, OutputFault>>& info) {
-        const std::string& name = std::get<0>(info.param).name;
-        return name.substr(name.find('-') + 1) + "_" + std::get<1>(info.param).name;
+        return std::get<0>(info.param).folder + "_" + std::get<1>(info.param).name;
     });
-
-// Long inputs: a number is read whole up to the longest word a read takes, and refused
-// past it; only five bytes are taken by the cyclic exchange, which ends normally while the
-// rest of its input is still being written.
-VORNASK_RUN_TABLE(LongInput, IsReadOrRefused)
-
-using rows::bytes;
-using rows::Run;
-using texts::areas::full;
-using texts::areas::to_the_diameter;
-
-const std::string longest(65535, '9');  // the longest number read whole: far too large,
-                                        // it reads as infinite
-const std::string too_long(65536, '9');
-const std::string very_long(4 << 20, '9');
-const std::string* const areas_path = &areas.path;
-const std::string too_long_for_the_length = texts::too_long(areas.name, "the length");
-
-INSTANTIATE_TEST_SUITE_P(
-    Robustness, LongInput,
-    testing::Values(
-        Run{"areas_longest_number", areas_path, bytes(longest + " 2 4\n"), full("inf", "12.566360"),
-            "", 0},
-        // The longest number ends where the input ends, or at any blank: it is read whole.
-        Run{"areas_longest_number_at_the_end", areas_path, bytes("1 1 " + longest),
-            full("1.000000", "inf"), "", 0},
-        Run{"areas_longest_number_then_carriage_return", areas_path, bytes("1 1 " + longest + "\r"),
-            full("1.000000", "inf"), "", 0},
-        Run{"areas_longest_number_then_tab", areas_path, bytes("1 1 " + longest + "\t"),
-            full("1.000000", "inf"), "", 0},
-        // What follows the longest number in its word, a byte that cannot continue it, is the
-        // next answer, as anywhere.
-        Run{"areas_longest_number_then_more", areas_path, bytes("2 " + longest + "x\n"),
-            to_the_diameter("inf"),
-            texts::glued(areas.name, "the diameter", "x", "the width", "99999999999999999999..."),
-            1},
-        Run{"areas_number_too_long", areas_path, bytes(too_long + " 2 4\n"), areas.first_prompt,
-            too_long_for_the_length, 1},
-        // An input that never ends: the answer is refused once it is too long.
-        Run{"areas_endless_number", areas_path, bytes(""), areas.first_prompt,
-            too_long_for_the_length, 1, rows::fed_by("tr '\\0' 9 </dev/zero")},
-        // A short number that the limit would split is read whole all the same, and is the
-        // answer it belongs to.
-        Run{"areas_short_number_across_the_limit", areas_path,
-            bytes(std::string(65530, '0') + "-0x1p3 2 1\n"), full("-0.000000", "3.141590"), "", 0},
-        Run{"areas_sign_at_the_limit", areas_path, bytes(std::string(65534, '0') + "-5 2\n"),
-            full("-0.000000", "3.141590"), "", 0},
-        Run{"areas_word_too_long", areas_path, bytes("1 " + std::string(100000, 'x')),
-            texts::areas::prompts,
-            texts::expected_number(areas.name, "the width", "xxxxxxxxxxxxxxxxxxxx..."), 1},
-        Run{"areas_number_then_a_long_word", areas_path, bytes("1" + std::string(70000, 'x')),
-            texts::areas::prompts,
-            texts::glued(areas.name, "the width", "xxxxxxxxxxxxxxxxxxxx...", "the length",
-                         "1xxxxxxxxxxxxxxxxxxx..."),
-            1},
-        Run{"quadratic_very_long_number", &quadratic.path, bytes("1 0 -" + very_long + "\n"),
-            texts::quadratic::prompts, texts::too_long(quadratic.name, "'c'"), 1},
-        Run{"cyclic_very_long_input", &cyclic.path, bytes(very_long),
-            texts::cyclic::rotated("99999"), "", 0}),
-    rows::name);
 
 // A process killed by a signal (here a shell that sends itself SIGSEGV, as a crash would,
 // with no core file) is reported with status 128 + the signal's number, never as one that
 // ended well, whether it ran with bytes on its input or in a dialogue over pipes.
 VORNASK_RUN_TABLE(Crashes, AreToldByTheirSignal)
 
+using rows::bytes;
+using rows::Run;
+
 const rows::Around crash = rows::in_shell("ulimit -c 0; kill -SEGV $$");
+// The shell ends before it starts the program: any program of the build serves.
+const std::string* const any_program = &under_test::all().front().path;
 
 INSTANTIATE_TEST_SUITE_P(Harness, Crashes,
-                         testing::Values(Run{"bytes_in", areas_path, bytes("1 2 3\n"), "", "",
+                         testing::Values(Run{"bytes_in", any_program, bytes("1 2 3\n"), "", "",
                                              128 + SIGSEGV, crash},
-                                         Run{"over_pipes", areas_path, rows::typed_over_pipes({}),
+                                         Run{"over_pipes", any_program, rows::typed_over_pipes({}),
                                              "", "", 128 + SIGSEGV, crash}),
                          rows::name);
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace texts {
 
@@ -102,5 +103,23 @@ inline std::string not_finite(const std::string& coefficient, const std::string&
     return name + ": '" + coefficient + "' must be a finite number, found \"" + typed + "\"\n";
 }
 }  // namespace quadratic
+
+// Each program's prompts, in their order, and how each of its result lines begins: for
+// the random dialogues (random_screens.cpp), which stop at a program of the build that
+// has none here.
+struct Dialogue {
+    std::string name;
+    std::vector<std::string> prompts;
+    std::vector<std::string> results;
+};
+inline const std::vector<Dialogue> dialogues = {
+    {cyclic::name, {cyclic::prompt}, {cyclic::result_start}},
+    {areas::name,
+     {areas::length, areas::width, areas::diameter},
+     {areas::rectangle_start, areas::circle_start}},
+    {quadratic::name,
+     {quadratic::a, quadratic::b, quadratic::c},
+     {quadratic::first_start, quadratic::second_start}},
+};
 
 }  // namespace texts

@@ -67,6 +67,13 @@ while IFS=$'\t' read -r program input; do
 done <"$table"
 
 echo "$compared dialogues compared with the native build, $failed differ"
+# Every program of the build has dialogues of its own there.
+while read -r program; do
+  if ! grep -q "^$program"$'\t' "$table"; then
+    failed=$((failed + 1))
+    echo "$table has no dialogue of $program"
+  fi
+done < <(built_programs "$cross")
 
 # The solver's answers in bits, over every equation the printer makes.
 for build in "$native" "$cross"; do

@@ -125,7 +125,11 @@ start_programs_of() {
   runner=$(target_runner "$target") || return 2
   first=$(built_programs "$target_build" | head -n 1) || return 2
   export VORNASK_PROGRAMS=$programs VORNASK_RUNNER=$runner
-  unset VORNASK_PRELOAD
+  unset VORNASK_PRELOAD VORNASK_WINDOWS
+  # A target that runs under wine is Windows: its programs are NAME.exe.
+  if [ "$(target_field "$target" runner)" = wine ]; then
+    export VORNASK_WINDOWS=1
+  fi
   if [ -f "$target_build/libvornask-line-buffered.so" ]; then
     export VORNASK_PRELOAD=$target_build/libvornask-line-buffered.so
   fi
