@@ -53,7 +53,11 @@ package() {
     echo
     grep -m 1 '^ -- ' "$source/packaging/changelog"
   } >"$source/debian/changelog"
-  (cd "$source" && DEB_BUILD_OPTIONS=$2 "${offline[@]}" dpkg-buildpackage -us -uc -b) \
+  # Each compile's output kept together (make --output-sync): blhc looks for the compile
+  # line of a "Building CXX object" line only a few lines further on, which jobs run at
+  # once on many processors push apart.
+  (cd "$source" && DEB_BUILD_OPTIONS=$2 MAKEFLAGS=--output-sync=target "${offline[@]}" \
+    dpkg-buildpackage -us -uc -b) \
     >"$1/build.log" 2>&1 || { tail -n 60 "$1/build.log"; exit 1; }
 }
 
