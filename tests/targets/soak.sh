@@ -51,16 +51,17 @@ done
 
 start_programs_of "$target" "$build" "$build" "$work"
 
-# Each start appends a line to the count: the runner's first word is a script that
-# counts, then starts the runner as it is.
+# Each start makes an empty file of its own in the folder of starts: the runner's first
+# word is a script that counts, then starts the runner as it is. It writes no byte, which
+# a test's file size limit (inherited with the program's other limits) would refuse.
 starts=$work/starts
 cat >"$work/count" <<COUNT
 #!/bin/sh
-echo >>'$starts'
+mktemp '$starts/XXXXXXXX' >/dev/null
 exec "\$@"
 COUNT
 chmod +x "$work/count"
-: >"$starts"
+mkdir "$starts"
 if [ -n "$VORNASK_RUNNER" ]; then
   VORNASK_RUNNER="$work/count $VORNASK_RUNNER"
 else
@@ -86,10 +87,10 @@ wait
 
 # A failed run is a failed test in a round: gtest's line "[  FAILED  ] TEST (N ms)".
 failed=$(cat "$work"/stream-*.log | grep -cE '^\[  FAILED  \] .* \([0-9]+ ms\)$' || true)
-echo "$target: $(wc -l <"$starts") program starts in $rounds rounds, $failed failed tests" \
+echo "$target: $(find "$starts" -type f | wc -l) program starts in $rounds rounds, $failed failed tests" \
   "($((SECONDS - start)) s)"
 if [ "$failed" -gt 0 ]; then
   cat "$work"/stream-*.log | grep -B 40 -m 5 -E '^\[  FAILED  \] .* \([0-9]+ ms\)$' | head -n 300
   exit 1
 fi
-grep -q . "$starts" || exit 1
+[ -n "$(ls -A "$starts")" ] || exit 1
