@@ -28,7 +28,10 @@ foreach(row IN LISTS rows)
   string(REGEX REPLACE "\\\\(.)" "\\1" answers "${answers}")
   set(answers_of_${name} "${answers}")
 endforeach()
-# PROGRAMS is the build's list of program folders (VORNASK_PROGRAMS).
+# PROGRAMS is the build's list of program folders (VORNASK_PROGRAMS); the checks of the
+# uninstall that need one installed program take the first.
+list(GET PROGRAMS 0 one)
+set(one vornask-${one})
 foreach(folder IN LISTS PROGRAMS)
   set(name vornask-${folder})
   if(NOT DEFINED answers_of_${name})
@@ -108,7 +111,7 @@ set(expected bin bin/another-program share share/doc share/man share/man/man1
 if(NOT left STREQUAL expected)
   message(FATAL_ERROR "after the uninstall, the prefix holds \"${left}\", not \"${expected}\"")
 endif()
-if(NOT EXISTS ${PREFIX}-elsewhere/bin/vornask-areas${SUFFIX})
+if(NOT EXISTS ${PREFIX}-elsewhere/bin/${one}${SUFFIX})
   message(FATAL_ERROR "the uninstall took files from another prefix")
 endif()
 file(REMOVE_RECURSE ${PREFIX}-elsewhere)
@@ -160,8 +163,8 @@ endforeach()
 # goes, and nothing it points at.
 set(prefix ${PREFIX}-row)
 fresh_install(${prefix} before)
-file(REMOVE ${prefix}/bin/vornask-cyclic${SUFFIX} ${prefix}/share/doc/vornask/copyright)
-file(CREATE_LINK ${outside}/gone ${prefix}/bin/vornask-cyclic${SUFFIX} SYMBOLIC)
+file(REMOVE ${prefix}/bin/${one}${SUFFIX} ${prefix}/share/doc/vornask/copyright)
+file(CREATE_LINK ${outside}/gone ${prefix}/bin/${one}${SUFFIX} SYMBOLIC)
 file(CREATE_LINK ${outside}/victim ${prefix}/share/doc/vornask/copyright SYMBOLIC)
 uninstall(${prefix})
 file(GLOB_RECURSE after RELATIVE ${prefix} ${prefix}/*)
@@ -243,19 +246,19 @@ endforeach()
 
 # A listed file that is gone already is passed over without a word.
 fresh_install(${prefix} before)
-file(REMOVE ${prefix}/bin/vornask-cyclic${SUFFIX})
+file(REMOVE ${prefix}/bin/${one}${SUFFIX})
 uninstall(${prefix})
 file(GLOB_RECURSE after RELATIVE ${prefix} ${prefix}/*)
-if(NOT status EQUAL 0 OR after OR output MATCHES "vornask-cyclic${SUFFIX}\n"
-   OR NOT output MATCHES "Removing: ${prefix}/bin/vornask-areas${SUFFIX}\n")
-  message(FATAL_ERROR "the uninstall with bin/vornask-cyclic${SUFFIX} gone gave status "
+if(NOT status EQUAL 0 OR after OR output MATCHES "${one}${SUFFIX}\n"
+   OR NOT output MATCHES "Removing: ${prefix}/share/doc/vornask/copyright\n")
+  message(FATAL_ERROR "the uninstall with bin/${one}${SUFFIX} gone gave status "
                       "${status} and \"${output}\", and left \"${after}\"")
 endif()
 
 # Somebody's folder, with a file in it, where a manual page was: it stays with its file,
 # the uninstall says so and does not claim to remove it, and the rest goes.
 fresh_install(${prefix} before)
-set(page share/man/man1/vornask-cyclic.1${suffix})
+set(page share/man/man1/${one}.1${suffix})
 file(REMOVE ${prefix}/${page})
 file(WRITE ${prefix}/${page}/note "not vornask's")
 uninstall(${prefix})

@@ -1,17 +1,24 @@
-// vornask-cyclic: the five bytes rotated, whatever they are, and input that ends early,
-// over a pipe; its dialogues typed over pipes and on a terminal.
+// vornask-cyclic: the five bytes rotated, whatever they are, random bytes, and input that
+// ends early, over a pipe; input split between reads, and what it leaves of a file; its
+// dialogues typed over pipes and on a terminal.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "harness.h"
 #include "rows.h"
+#include "sound.h"
 #include "texts.h"
+#include "under_test.h"
 
 namespace {
 
 using rows::bytes;
+using rows::file;
+using rows::followed_by;
+using rows::pieces;
 using rows::Run;
 using rows::typed;
 using texts::on_screen;
@@ -76,6 +83,50 @@ INSTANTIATE_TEST_SUITE_P(Robustness, LongInput,
                                              bytes(std::string(4 << 20, '9')), rotated("99999"), "",
                                              0}),
                          rows::name);
+
+// Random bytes: the run is sound (sound.h), and the whole output is known, the first five
+// characters, rotated. The generator has a fixed seed, so a failing input comes back on
+// every run; the failure message shows it.
+TEST(Robustness, CyclicOnRandomBytes) {
+    const under_test::Program& p = under_test::find(name);
+    std::mt19937 rng(20261222);
+    for (int i = 0; i < sound::runs; ++i) {
+        const std::string input = sound::random_bytes(rng, rng() % 10);
+        const harness::Result r = harness::run(p.path, input);
+        sound::expect_sound(p, r);
+        // The characters it reads: a Windows program reads each CR LF as one line end.
+        const std::string read = harness::folded(input);
+        SCOPED_TRACE(harness::report(r));
+        if (read.size() >= 5) {
+            EXPECT_EQ(r.out, rotated(read.substr(1, 4) + read[0]));
+        } else {
+            EXPECT_EQ(r.out, p.first_prompt);
+        }
+    }
+}
+
+// The pieces that the reads deliver make one stream, and what the program did not take
+// stays in a file for the next reader.
+VORNASK_RUN_TABLE(Reads, AsOneStream)
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Reads,
+    testing::Values(Run{"cyclic_split_between_two_reads", cyclic, pieces({"ab", "cde"}),
+                        rotated("bcdea"), "", 0},
+                    // A CR LF split between two reads is still one line end where CR LF is one
+                    // (Windows), and two characters elsewhere.
+                    Run{"cr_lf_split_between_two_reads", cyclic, pieces({"ab\r", "\ncde"}),
+                        rotated(harness::windows_programs() ? "b\ncda" : "b\r\nca"), "", 0},
+                    Run{"cyclic_leaves_the_rest_of_a_file", cyclic, file("abcdefgh\nmore\n"),
+                        rotated("bcdea") + "fgh\nmore\n", "", 0, followed_by("cat")},
+                    Run{"cyclic_leaves_one_byte_of_a_file", cyclic, file("abcdef"),
+                        rotated("bcdea") + "f", "", 0, followed_by("cat")},
+                    // A file whose offset stands past its start: the program reads from there on,
+                    // and what it gives back is counted from there too.
+                    Run{"cyclic_leaves_the_rest_of_a_file_read_from_an_offset", cyclic,
+                        file("skipped abcdefgh\n", 8), rotated("bcdea") + "fgh\n", "", 0,
+                        followed_by("cat")}),
+    rows::name);
 
 // Over pipes nothing is echoed and standard output is fully buffered: a prompt that is not
 // flushed never comes, and the test fails by time-out.

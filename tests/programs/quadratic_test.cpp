@@ -1,6 +1,6 @@
 // vornask-quadratic over a pipe: real and complex solutions, equations where the formula
-// as written loses them, and each answer it refuses; its dialogues typed over pipes and
-// on a terminal.
+// as written loses them, and each answer it refuses; what it leaves of a file; its
+// dialogues typed over pipes and on a terminal.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,10 +9,13 @@
 #include "harness.h"
 #include "rows.h"
 #include "texts.h"
+#include "too_long.h"
 
 namespace {
 
 using rows::bytes;
+using rows::file;
+using rows::followed_by;
 using rows::Run;
 using rows::typed;
 using texts::on_screen;
@@ -167,6 +170,32 @@ INSTANTIATE_TEST_SUITE_P(Robustness, LongInput,
                          testing::Values(Run{"quadratic_very_long_number", quadratic,
                                              bytes("1 0 -" + std::string(4 << 20, '9') + "\n"),
                                              prompts, too_long(name, "'c'"), 1}),
+                         rows::name);
+
+// What the program did not take stays in a file for the next reader.
+VORNASK_RUN_TABLE(Reads, AsOneStream)
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Reads,
+    testing::Values(Run{"quadratic_leaves_the_rest_of_a_file", quadratic, file("1 -3 2x\n"),
+                        solved("2.000000", "1.000000") + "x\n", "", 0, followed_by("cat")},
+                    // Lines that end in CR LF, as Windows writes them: the rest is left byte
+                    // for byte, on every system (cat -v shows each CR as ^M).
+                    Run{"quadratic_leaves_the_rest_of_a_cr_lf_file", quadratic,
+                        file("1 -3 2\r\n1 2 3\r\n"),
+                        solved("2.000000", "1.000000") + "^M\n1 2 3^M\n", "", 0,
+                        followed_by("cat -v")}),
+    rows::name);
+
+// An item in the nan( form, which its ) ends.
+INSTANTIATE_TEST_SUITE_P(TooLong, Reads,
+                         testing::ValuesIn(too_long_in_a_file(
+                             "nan_form", quadratic,
+                             [](size_t size) { return "nan(" + std::string(size - 5, 'a') + ")"; },
+                             [](bool first) {
+                                 return first ? std::pair{a, too_long(name, "'a'")}
+                                              : std::pair{prompts, too_long(name, "'c'")};
+                             })),
                          rows::name);
 
 // Over pipes nothing is echoed and standard output is fully buffered: a prompt that is not

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -17,51 +16,16 @@
 #include "harness.h"
 #include "pick.h"
 #include "rows.h"
+#include "sound.h"
 #include "texts.h"
 #include "under_test.h"
 
 namespace {
 
-constexpr int runs = 300;
-
+using sound::expect_sound;
+using sound::random_bytes;
+using sound::runs;
 using under_test::Program;
-
-const Program& cyclic = under_test::find(texts::cyclic::name);
-
-// The rules that hold for every run, whatever the input; a failure shows the run whole.
-void expect_sound(const Program& p, const harness::Result& r) {
-    SCOPED_TRACE(harness::report(r));
-    ASSERT_FALSE(r.timed_out);
-    ASSERT_TRUE(r.status == 0 || r.status == 1);
-    ASSERT_EQ(r.out.compare(0, p.first_prompt.size(), p.first_prompt), 0);
-    if (r.status == 0) {
-        EXPECT_EQ(r.err, "");
-        if (p.result_lines >= 0) {
-            EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), p.result_lines);
-        }
-        EXPECT_EQ(r.out.back(), '\n');
-    } else {
-        // One line: "program: message".
-        ASSERT_EQ(r.err.rfind(p.name + ": ", 0), 0u);
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
-        EXPECT_EQ(r.err.back(), '\n');
-        // Printable ASCII only: no byte of the input reaches the terminal as it is.
-        const auto raw = std::find_if(r.err.begin(), r.err.end() - 1,
-                                      [](unsigned char ch) { return ch < 0x20 || ch >= 0x7f; });
-        EXPECT_EQ(raw, r.err.end() - 1);
-    }
-}
-
-// Bytes of every value. One in four is drawn from the bytes most likely to upset a reader
-// (line ends, blanks, zero bytes, the top byte), so that short inputs meet them too.
-// Raw mt19937 output is the same on every platform; the standard distributions are not.
-std::string random_bytes(std::mt19937& rng, size_t size) {
-    static const char awkward[] = {'\n', '\r', ' ', '\t', '\0', '\xff'};
-    std::string s(size, '\0');
-    for (char& ch : s)
-        ch = rng() % 4 == 0 ? awkward[rng() % sizeof awkward] : static_cast<char>(rng() & 0xff);
-    return s;
-}
 
 // Answers for a program that reads numbers: numbers in the forms a "%lf" read accepts,
 // tokens that are not numbers or only begin like one, every kind of white space and zero
@@ -89,24 +53,6 @@ std::string number_answers(std::mt19937& rng) {
     if (rng() % 2 == 0)
         input += "\n";
     return input;
-}
-
-TEST(Robustness, CyclicOnRandomBytes) {
-    std::mt19937 rng(20261222);
-    for (int i = 0; i < runs; ++i) {
-        const std::string input = random_bytes(rng, rng() % 10);
-        const harness::Result r = harness::run(cyclic.path, input);
-        expect_sound(cyclic, r);
-        // Here the whole output is known: the first five characters, rotated.
-        // The characters it reads: a Windows program reads each CR LF as one line end.
-        const std::string read = harness::folded(input);
-        SCOPED_TRACE(harness::report(r));
-        if (read.size() >= 5) {
-            EXPECT_EQ(r.out, texts::cyclic::rotated(read.substr(1, 4) + read[0]));
-        } else {
-            EXPECT_EQ(r.out, cyclic.first_prompt);
-        }
-    }
 }
 
 // The programs that read numbers, each on its own generated answers.

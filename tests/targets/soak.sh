@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Runs the robustness tests of the native build (robustness_test: generated and hostile
-# inputs, several hundred program starts a round) against a target's programs, through
-# the runner that starts them here as tests/targets/target_suite.sh does, ROUNDS times
-# over in parallel streams, and counts the program starts and the failed tests. A change
-# to how programs are started (tests/targets/targets.sh) is trusted once this passes on a
-# loaded machine; a run that fails by chance once in 10,000 starts shows here, where a
-# single suite run would pass it most of the time. Not part of CI: it takes as long as
-# the rounds take. Prints a line for each stream as it ends, then
-# "TARGET: S program starts in R rounds, F failed tests (T s)", with the failure messages
-# of the first few; fails where any test failed.
+# Runs the robustness tests of the native build (robustness_test, and the tests named
+# Robustness.* of each program's own test: generated and hostile inputs, several hundred
+# program starts a round) against a target's programs, through the runner that starts
+# them here as tests/targets/target_suite.sh does, ROUNDS times over in parallel streams,
+# and counts the program starts and the failed tests. A change to how programs are started
+# (tests/targets/targets.sh) is trusted once this passes on a loaded machine; a run that
+# fails by chance once in 10,000 starts shows here, where a single suite run would pass it
+# most of the time. Not part of CI: it takes as long as the rounds take. Prints a line for
+# each stream as it ends, then "TARGET: S program starts in R rounds, F failed tests
+# (T s)", with the failure messages of the first few; fails where any test failed.
 #
 #   soak.sh TARGET BUILD ROUNDS
 #
@@ -38,18 +38,30 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+# The test programs, each with its filter: robustness_test whole, and each program's own
+# test where it has tests named Robustness.*.
+tests=("$test_program") filters=("*")
+for name in $(built_programs "$native"); do
+  own=$native/tests/${name#vornask-}_test
+  if [ -n "$("$own" --gtest_list_tests --gtest_filter='Robustness.*')" ]; then
+    tests+=("$own") filters+=("Robustness.*")
+  fi
+done
+
 start_programs_of "$target" "$build" "$build" "$work"
 
-# Each start appends a line to the count: the runner's first word is a script that
-# counts, then starts the runner as it is.
+# Each start makes an empty file of its own in the folder of starts: the runner's first
+# word is a script that counts, then starts the runner as it is. It writes no byte, which
+# a test's file size limit (inherited with the program's other limits) would refuse.
 starts=$work/starts
 cat >"$work/count" <<COUNT
 #!/bin/sh
-echo >>'$starts'
+mktemp '$starts/XXXXXXXX' >/dev/null
 exec "\$@"
 COUNT
 chmod +x "$work/count"
-: >"$starts"
+mkdir "$starts"
 if [ -n "$VORNASK_RUNNER" ]; then
   VORNASK_RUNNER="$work/count $VORNASK_RUNNER"
 else
@@ -64,8 +76,10 @@ for ((stream = 0; stream < streams; stream++)); do
   mine=$((rounds / streams + (stream < rounds % streams)))
   (
     status=0
-    "$test_program" --gtest_repeat="$mine" --gtest_brief=1 >"$work/stream-$stream.log" 2>&1 ||
-      status=$?
+    for i in "${!tests[@]}"; do
+      "${tests[i]}" --gtest_filter="${filters[i]}" --gtest_repeat="$mine" --gtest_brief=1 \
+        >>"$work/stream-$stream.log" 2>&1 || status=$?
+    done
     echo "stream $stream: $mine rounds, status $status ($((SECONDS - start)) s)"
   ) &
 done
@@ -73,10 +87,10 @@ wait
 
 # A failed run is a failed test in a round: gtest's line "[  FAILED  ] TEST (N ms)".
 failed=$(cat "$work"/stream-*.log | grep -cE '^\[  FAILED  \] .* \([0-9]+ ms\)$' || true)
-echo "$target: $(wc -l <"$starts") program starts in $rounds rounds, $failed failed tests" \
+echo "$target: $(find "$starts" -type f | wc -l) program starts in $rounds rounds, $failed failed tests" \
   "($((SECONDS - start)) s)"
 if [ "$failed" -gt 0 ]; then
   cat "$work"/stream-*.log | grep -B 40 -m 5 -E '^\[  FAILED  \] .* \([0-9]+ ms\)$' | head -n 300
   exit 1
 fi
-grep -q . "$starts" || exit 1
+[ -n "$(ls -A "$starts")" ] || exit 1

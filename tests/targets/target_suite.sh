@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the native build's tests that start programs (the label "programs": each program's
-# own, examples, robustness and reading) against another target's
+# own, examples and robustness) against another target's
 # programs, through the runner that starts them here (cmake/targets.txt, through
 # tests/targets/targets.sh): qemu-user for the Linux machines, the wine64 loader for Windows,
 # nothing for musl. Prints
