@@ -36,26 +36,10 @@ skip() {
 [ "$(id -u)" -eq 0 ] || skip "it needs root to bootstrap a Debian root and enter it"
 command -v debootstrap >/dev/null || skip "debootstrap is not installed"
 command -v unshare >/dev/null || skip "unshare is not installed"
-[ -r /etc/os-release ] || skip "this machine has no /etc/os-release to name its release"
-suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+. "$repo/tests/install/debian_root.sh"
+suite=$(debian_suite)
 [ -n "$suite" ] || skip "this machine's /etc/os-release names no release"
-
-# The mirror that this machine's own apt sources name for its release, in the one-line
-# format or the deb822 one.
-mirror=$(
-  {
-    cat /etc/apt/sources.list 2>/dev/null | awk -v suite="$suite" \
-      '$1 == "deb" { for (i = 2; i <= NF; i++) if ($i !~ /^\[/ && $(i + 1) == suite) { print $i; exit } }'
-    for f in /etc/apt/sources.list.d/*.sources; do
-      [ -f "$f" ] || continue
-      awk -v suite="$suite" '
-        /^[ \t]*$/ { if (uri != "" && has) { print uri; exit } uri = ""; has = 0; next }
-        /^URIs:/ { uri = $2 }
-        /^Suites:/ { for (i = 2; i <= NF; i++) if ($i == suite) has = 1 }
-        END { if (uri != "" && has) print uri }' "$f"
-    done
-  } | head -n 1
-)
+mirror=$(debian_mirror "$suite")
 [ -n "$mirror" ] || skip "this machine's apt sources name no mirror for $suite"
 
 root=$(mktemp -d /var/tmp/vornask-readme-XXXXXX)
@@ -66,13 +50,7 @@ trap 'if ! grep -q " $root[/ ]" /proc/mounts; then rm -rf --one-file-system "$ro
 
 echo "== bootstrapping Debian $suite from $mirror"
 start=$(date +%s)
-unshare -m sh -c 'mount --make-rprivate / && exec debootstrap --variant=minbase "$@"' sh \
-  "$suite" "$root" "$mirror" >"$root.log" 2>&1 || {
-  tail -n 20 "$root.log"
-  rm -f "$root.log"
-  exit 1
-}
-rm -f "$root.log"
+debian_bootstrap minbase "$suite" "$root" "$mirror"
 # No lists of packages and no downloaded packages, as in a container's image.
 rm -rf "$root"/var/lib/apt/lists/* "$root"/var/cache/apt/archives/*.deb
 cp /etc/resolv.conf "$root/etc/resolv.conf"
