@@ -51,7 +51,7 @@ if [ "${1:-}" = --clone ] && [ $# -eq 3 ]; then
   echo "$commit $again"
   exit 0
 fi
-if [ $# -ne 1 ]; then
+if [ $# -ne 1 ] || [ "$1" = --clone ]; then
   echo "usage: $0 RELEASE_DIR" >&2
   echo "       $0 --clone REPOSITORY CLONE" >&2
   exit 2

@@ -3,7 +3,8 @@
 # kind of release commit, one row a case: its name, then the commit's own changes (a
 # command run in the repository before the commit, or nothing) and git commit's options.
 # The clone's commit must hold the same tree and commit time, with an author time 400 days
-# older. Skips (status 77) without git.
+# older. Then its arguments that it refuses, one row a case: each must stop it with status
+# 2 and its usage, and nothing else, on standard error. Skips (status 77) without git.
 #
 #   release_again_check.sh
 set -eu
@@ -13,9 +14,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 failures=0
+trim() { printf '%s' "$1" | sed 's/^ *//; s/ *$//'; }
 while IFS='|' read -r name change options; do
   case $name in '' | '#'*) continue ;; esac
-  trim() { printf '%s' "$1" | sed 's/^ *//; s/ *$//'; }
   name=$(trim "$name") change=$(trim "$change") options=$(trim "$options")
   repo=$work/$name/repo
   mkdir -p "$repo"
@@ -47,5 +48,30 @@ done <<'ROWS'
 # name | the commit's changes | git commit's options
 with_changes | echo 1.0.1 >version && git add version |
 empty | | --allow-empty
+ROWS
+
+usage="usage: $again_script RELEASE_DIR
+       $again_script --clone REPOSITORY CLONE"
+while IFS='|' read -r name arguments; do
+  case $name in '' | '#'*) continue ;; esac
+  name=$(trim "$name") arguments=$(trim "$arguments")
+  status=0
+  # shellcheck disable=SC2086
+  (cd "$work" && bash "$again_script" $arguments >"$work/out" 2>"$work/err") || status=$?
+  if [ "$status" -ne 2 ] || [ "$(cat "$work/err")" != "$usage" ] || [ -s "$work/out" ]; then
+    echo "$name: release_again.sh $arguments ended with status $status, standard error:"
+    cat "$work/err"
+    echo "(and standard output: $(cat "$work/out")), not with status 2 and its usage"
+    failures=$((failures + 1))
+    continue
+  fi
+  echo "ok  $name"
+done <<'ROWS'
+# name | the arguments, split on blanks
+no_arguments |
+two_release_folders | one two
+clone_alone | --clone
+clone_with_one_argument | --clone repository
+clone_with_three_arguments | --clone repository clone more
 ROWS
 [ "$failures" -eq 0 ]
