@@ -58,6 +58,7 @@ if [ $# -ne 1 ] || [ "$1" = --clone ]; then
 fi
 release=$(cd "$1" && pwd -P)
 repo=$(cd "$(dirname "$0")/../.." && pwd -P)
+. "$repo/tests/targets/targets.sh"
 work=$(mktemp -d)
 user=
 cleanup() {
@@ -97,7 +98,7 @@ left=$(ls -A "$TMPDIR")
 EOF
 environment=(env -i "PATH=$PATH" "HOME=$work/home" "TMPDIR=$work/tmp" TZ=XYZ-13:45 LANG=C.UTF-8
   LC_ALL=C.UTF-8 COLUMNS=150 LINES=40 TERM=xterm SOURCE_DATE_EPOCH=1000000000
-  "CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-${VORNASK_JOBS:-$(nproc)}}")
+  "CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(jobs_here)}")
 varied+=("TZ=XYZ-13:45, LC_ALL=C.UTF-8, SOURCE_DATE_EPOCH=1000000000")
 build=("${as[@]}" "${environment[@]}" bash "$work/build.sh" "$clone" "$again_dir" "$work/home/log")
 if command -v script >/dev/null; then
