@@ -136,6 +136,26 @@ fi
 grep -q '^ *dh_auto_test' "$log" || { echo "dh_auto_test did not run"; exit 1; }
 
 failed=0
+# A package that the build root gets only as another's dependency (debhelper brings man-db)
+# may not be there in another release of the distribution: each package of README's
+# install line, which the build and its tests need, is in the build daemon's root as it
+# was bootstrapped (build-essential) or named by the recipe itself.
+echo "-- README's packages in the build root or the recipe's Build-Depends"
+tar -xOf "$image" ./var/lib/dpkg/status |
+  awk '/^Package: / { name = $2 } /^Status: .* installed$/ { print name }' | sort >"$work/base"
+sed -n '/^Build-Depends:/,/^[A-Z]/p' "$source/debian/control" | sed '$d; s/^Build-Depends://' |
+  tr ',' '\n' | awk 'NF { print $1 }' | sort >"$work/declared"
+line=$(grep -m 1 '^apt-get update && apt-get install' "$source/README.md" || true)
+[ -n "$line" ] || fail "README has no line \"apt-get update && apt-get install ...\" of the packages to build and test"
+for name in ${line##*install -y}; do
+  if ! grep -qx -- "$name" "$work/base" "$work/declared"; then
+    echo "README's $name is neither in the build root (build-essential) nor among the Build-Depends" \
+      "of tests/install/debian/control: add it there"
+    failed=1
+  fi
+done
+[ "$failed" -ne 0 ] || echo "   $(wc -w <<<"${line##*install -y}") packages, each there"
+
 echo "-- blhc --all on the build log"
 blhc --all "$log" >"$work/blhc" 2>&1 || true
 if [ -s "$work/blhc" ]; then
