@@ -6,7 +6,8 @@
 # and counts the program starts and the failed tests. A change to how programs are started
 # (tests/targets/targets.sh) is trusted once this passes on a loaded machine; a run that
 # fails by chance once in 10,000 starts shows here, where a single suite run would pass it
-# most of the time. Not part of CI: it takes as long as the rounds take. Prints a line for
+# most of the time. Not part of CI: it takes as long as the rounds take (the suite runs a
+# quick one on the native build, tests/targets/soak_check.sh, for its own counts). Prints a line for
 # each stream as it ends, then "TARGET: S program starts in R rounds, F failed tests
 # (T s)", with the failure messages of the first few; fails where any test failed.
 #
@@ -54,12 +55,20 @@ start_programs_of "$target" "$build" "$build" "$work"
 # Each start makes an empty file of its own in the folder of starts: the runner's first
 # word is a script that counts, then starts the runner as it is. It writes no byte, which
 # a test's file size limit (inherited with the program's other limits) would refuse.
+# Where the target has no runner, the script stands for one, and so takes the
+# line-buffering library as the harness passes it to a runner, as qemu-user takes it
+# (-E LD_PRELOAD=...), into the program's environment.
 starts=$work/starts
-cat >"$work/count" <<COUNT
-#!/bin/sh
-mktemp '$starts/XXXXXXXX' >/dev/null
-exec "\$@"
-COUNT
+{
+  echo '#!/bin/sh'
+  echo "mktemp '$starts/XXXXXXXX' >/dev/null"
+  if [ -z "$VORNASK_RUNNER" ]; then
+    # shellcheck disable=SC2016
+    echo 'while [ "$1" = -E ]; do export "$2"; shift 2; done'
+  fi
+  # shellcheck disable=SC2016
+  echo 'exec "$@"'
+} >"$work/count"
 chmod +x "$work/count"
 mkdir "$starts"
 if [ -n "$VORNASK_RUNNER" ]; then
