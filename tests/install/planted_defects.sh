@@ -58,6 +58,23 @@ cmake -S "$work/libm/vornask-$version" -B "$work/libm/build" -DCMAKE_BUILD_TYPE=
 cmake --build "$work/libm/build" --target vornask-quadratic >/dev/null
 cp "$work/libm/build/vornask-quadratic" "$planted/"
 
+# The native build as released, and built from the source without -fstack-clash-protection.
+check_stack_clash() {
+  local build=$builds/$native_target
+  [ "$1" = clean ] || build=$work/clash/build
+  bash tests/install/hardening_check.sh "$native_target" "$build" "${programs[@]/#/$build/}"
+}
+mkdir "$work/clash"
+tar -xzf "$release/vornask-$version.tar.gz" -C "$work/clash"
+sed -i '/^  vornask_compile_flag(-fstack-clash-protection)$/d' "$work/clash/vornask-$version/cmake/flags.cmake"
+if grep -q 'fstack-clash-protection' "$work/clash/vornask-$version/cmake/flags.cmake"; then
+  echo "planted_defects: cmake/flags.cmake still asks for -fstack-clash-protection: the defect is not planted" >&2
+  exit 1
+fi
+cmake -S "$work/clash/vornask-$version" -B "$work/clash/build" -DCMAKE_BUILD_TYPE=Release \
+  -DVORNASK_TESTS=OFF >/dev/null
+cmake --build "$work/clash/build" >/dev/null
+
 # The amd64 package unpacked and packed again, as it is, and with one more line in its
 # description.
 check_lintian_warning() {

@@ -7,7 +7,9 @@
 #   release is the same, byte for byte;
 # - each Debian package holds the programs and their documents, is labelled for its
 #   architecture, depends on libc6 alone, is silent under lintian --pedantic and passes
-#   hardening-check (control-flow protection aside: the start files lack it);
+#   hardening-check (control-flow protection aside: the start files lack it), and every
+#   released program has the hardening the release promises for its kind of file, each
+#   flag proved yes or no (tests/install/hardening_check.sh);
 # - the packages of the other architectures (cmake/targets.txt: arm64, i386, armhf),
 #   unpacked, run under qemu-user with this machine's libc6 of their architecture, and the
 #   suite runs against them;
@@ -130,8 +132,9 @@ for target in $(targets release=deb); do
     echo "$report"
     failed "hardening-check fails on $deb"
   }
-  echo "$arch: Depends: $depends; lintian silent; hardening-check passes, stack clash:" \
-    "$(grep 'Stack clash' <<<"$report" | sort -u | sed 's/^ *Stack clash protection: //' | paste -sd ';')"
+  echo "$arch: Depends: $depends; lintian silent; hardening-check passes"
+  bash tests/install/hardening_check.sh "$target" "$builds/$target" "$work/deb-$arch"/usr/bin/* ||
+    failed "the programs of $deb lack hardening that the release promises"
   if [ "$arch" != amd64 ]; then
     # The emulator without a library folder of its own: the program's loader and C
     # library are those of this machine's libc6 of that architecture.
@@ -166,6 +169,8 @@ for name in "${programs[@]}"; do
   gzip -dc "$root/$folder/share/man/man1/$name.1.gz" | cmp - "${name#vornask-}/$name.1"
 done
 static_and_stripped "${programs[@]/#/$root/$folder/bin/}"
+bash tests/install/hardening_check.sh "$(targets release=tar)" "$builds/$(targets release=tar)" \
+  "${programs[@]/#/$root/$folder/bin/}" || failed "the static programs lack hardening that the release promises"
 chroot=(chroot)
 [ "$(id -u)" -eq 0 ] || chroot=(unshare -r chroot)
 areas_dialogue "static build, in an empty root" "${chroot[@]}" "$root" "/$folder/bin/vornask-areas"
@@ -194,6 +199,8 @@ done
 for file in README.md LICENSE; do
   tr -d '\r' <"$work/zip/$folder/$file" | cmp - "$file"
 done
+bash tests/install/hardening_check.sh "$(targets release=zip)" "$builds/$(targets release=zip)" \
+  "$work/zip/$folder"/*.exe || failed "the Windows programs lack hardening that the release promises"
 for name in "${programs[@]}"; do
   head -n 1 "$work/zip/$folder/$name.txt" | grep -q "^${name^^}(1) " ||
     failed "$name.txt is not the manual page of $name"
