@@ -157,8 +157,10 @@ file(STRINGS ${SOURCE}/CMakeLists.txt programs REGEX "^set\\(VORNASK_PROGRAMS ")
 string(REGEX REPLACE "^set\\(VORNASK_PROGRAMS ([^ )]+).*" "\\1" program "${programs}")
 set(copy ${WORK}/without-a-test)
 file(GLOB entries RELATIVE ${SOURCE} ${SOURCE}/*)
+# The source without its git folder and its build folders (a distribution's obj-* among
+# them), this test's own included.
 foreach(entry IN LISTS entries)
-  if(NOT entry MATCHES "^(build.*|\\.git)$")
+  if(NOT entry STREQUAL ".git" AND NOT EXISTS ${SOURCE}/${entry}/CMakeCache.txt)
     file(COPY ${SOURCE}/${entry} DESTINATION ${copy})
   endif()
 endforeach()
