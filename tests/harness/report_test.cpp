@@ -11,7 +11,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -44,8 +43,18 @@ std::string script(const std::string& name, const std::string& text) {
 }
 
 // The report with its one varying number, the time the run took, as @MS@.
-std::string timeless(const std::string& report) {
-    return std::regex_replace(report, std::regex(" after [0-9]+ ms"), " after @MS@ ms");
+std::string timeless(std::string report) {
+    const std::string before = " after ", after = " ms";
+    for (size_t at = report.find(before); at != std::string::npos;
+         at = report.find(before, at + 1)) {
+        const size_t digits = at + before.size();
+        size_t end = digits;
+        while (end < report.size() && report[end] >= '0' && report[end] <= '9')
+            ++end;
+        if (end > digits && report.compare(end, after.size(), after) == 0)
+            report.replace(digits, end - digits, "@MS@");
+    }
+    return report;
 }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
