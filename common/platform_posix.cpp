@@ -77,14 +77,14 @@ Echo echo_of(int fd) {
             (mode.c_lflag & ECHO) != 0 || (mode.c_lflag & (ECHONL | ICANON)) == (ECHONL | ICANON)};
 }
 
-// A terminal is a character device: two descriptors are one terminal where their devices
-// are one.
+// A terminal is a character device: two descriptors are one terminal where their device
+// numbers are one, whichever file of the device each was opened by.
 bool same_terminal(int a, int b) {
     if (a == b)
         return true;
     struct stat one, other;
     return fstat(a, &one) == 0 && fstat(b, &other) == 0 && S_ISCHR(one.st_mode) &&
-           S_ISCHR(other.st_mode) && one.st_rdev == other.st_rdev && one.st_ino == other.st_ino;
+           S_ISCHR(other.st_mode) && one.st_rdev == other.st_rdev;
 }
 
 std::size_t waiting_input(int fd) {

@@ -9,8 +9,8 @@
 #
 #   console_screens.sh linux|windows PROGRAMS [CASE...]
 #
-# Each case starts a shell of its own in a pane of 1000 columns and 100 rows, so that the
-# longest dialogue fits on one screen. cmd starts through the runner of
+# Each case starts a shell of its own in a pane of 1000 columns (or those its case names)
+# and 100 rows, so that the longest dialogue fits on one screen. cmd starts through the runner of
 # tests/targets/targets.sh, once: where it does not come up, the case fails, showing the
 # pane, where wine's own errors are (WINEDEBUG=err+all).
 set -euo pipefail
