@@ -117,11 +117,19 @@ void note_read(const char* bytes, std::size_t size, bool cut) {
             std::size_t from = size;
             while (from > 0 && bytes[from - 1] != '\n')
                 --from;
-            if (typed_size + size - from <= sizeof typed) {
-                std::memcpy(typed + typed_size, bytes + from, size - from);
-                typed_size += size - from;
-            } else {
-                typed_whole = false;
+            // A control byte as the terminal echoes it (^A), so that none reaches the
+            // terminal as a control byte when the row is shown again.
+            for (std::size_t i = from; i < size && typed_whole; ++i) {
+                const unsigned char byte = static_cast<unsigned char>(bytes[i]);
+                const bool control = (byte < 0x20 && byte != '\t') || byte == 0x7f;
+                if (typed_size + (control ? 2 : 1) > sizeof typed) {
+                    typed_whole = false;
+                } else if (control) {
+                    typed[typed_size++] = '^';
+                    typed[typed_size++] = static_cast<char>(byte ^ 0x40);
+                } else {
+                    typed[typed_size++] = static_cast<char>(byte);
+                }
             }
         }
     } else if (echo.line_end && line_ended) {
