@@ -107,10 +107,12 @@ volatile std::sig_atomic_t shown_count = 0;
 constexpr int most_texts = 2;
 Text shown[most_texts];
 
-// Only write(2), which is async-signal-safe, and errno kept for the code it interrupted.
+// Only async-signal-safe calls, and errno kept for the code it interrupted. A resume in
+// the background (bg) shows nothing: the shell's prompt is there, and a read would stop
+// the program again.
 void on_resume(int) {
     const int saved = errno;
-    const int count = shown_count;
+    const int count = tcgetpgrp(1) == getpgrp() ? static_cast<int>(shown_count) : 0;
     for (int i = 0; i < count; ++i) {
         const char* bytes = shown[i].bytes;
         std::size_t left = shown[i].size;
