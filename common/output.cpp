@@ -39,9 +39,10 @@ void print_out(const char* format, ...) {
 }
 
 // Where typed text without a line end leaves the cursor on the terminal, a prompt or a
-// result line starts on a line of its own.
+// result line starts on a line of its own; where the console says its cursor is at the
+// start of a row already, it needs none.
 void start_line_on_stdout() {
-    if (detail::line_end_first(1, false))
+    if (detail::line_end_first(1, false) && !detail::console_at_row_start(1))
         print_out("\n");
 }
 
@@ -49,6 +50,7 @@ void start_line_on_stdout() {
 
 void begin(const char* program) {
     program_name = program;
+    detail::watch_terminal();
 }
 
 // Flushed, so that the user sees the prompt before the program blocks on the read that
@@ -56,18 +58,34 @@ void begin(const char* program) {
 // leave them.
 void prompt(const char* text) {
     start_line_on_stdout();
+    detail::before_prompt(text);
     const bool failed = std::fputs(text, stdout) < 0;
     note_write(std::fflush(stdout) != 0 || failed);
     detail::wrote(1, ' ');
 }
 
-// Where standard output is line-buffered (a terminal), the line is written at once.
+// Where standard output is line-buffered (a terminal), the line is written at once. A
+// console that moved its cursor on to the next row as the line filled its row gets no line
+// end of the line's own.
 void print(const char* format, ...) {
     start_line_on_stdout();
+    char line[256];
     va_list args;
     va_start(args, format);
-    note_write(std::vprintf(format, args) < 0);
+    const int size = std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
+    if (size < 0 || static_cast<std::size_t>(size) >= sizeof line) {
+        va_start(args, format);
+        note_write(std::vprintf(format, args) < 0);
+        va_end(args);
+    } else {
+        // Written by its size: a character of vornask-cyclic's may be a zero byte.
+        const bool line_end = size > 0 && line[size - 1] == '\n';
+        const std::size_t text = static_cast<std::size_t>(size) - (line_end ? 1 : 0);
+        note_write(std::fwrite(line, 1, text, stdout) != text);
+        if (line_end && !detail::console_at_row_start(1))
+            note_write(std::fputs("\n", stdout) < 0);
+    }
     detail::wrote(1, '\n');
 }
 
@@ -92,7 +110,10 @@ namespace detail {
 void tell(const char* message) {
     note_write(std::fflush(stdout) != 0);
     leave_input();
-    std::fprintf(stderr, "%s%s: %s\n", line_end_first(2, true) ? "\n" : "", program_name, message);
+    const bool first = line_end_first(2, true) && !console_at_row_start(2);
+    std::fprintf(stderr, "%s%s: %s", first ? "\n" : "", program_name, message);
+    if (!console_at_row_start(2))
+        std::fputs("\n", stderr);
     wrote(2, '\n');
 }
 

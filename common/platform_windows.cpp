@@ -93,5 +93,48 @@ void drop_rest_of_line(int fd) {
     }
 }
 
+bool take_rest_of_line(int fd) {
+    char byte;
+    while (read_some(fd, &byte, 1) == 1)
+        if (byte == '\n')
+            return true;
+    return false;
+}
+
+// A console echoes what is typed in line mode alone, line end and all.
+Echo echo_of(int fd) {
+    DWORD mode = 0;
+    const bool echo = console_of(fd, mode) != nullptr && (mode & ENABLE_ECHO_INPUT) != 0 &&
+                      (mode & ENABLE_LINE_INPUT) != 0;
+    return {echo, echo};
+}
+
+// A process has one console, whose screen both its output descriptors show.
+bool same_terminal(int a, int b) {
+    return a == b || (is_terminal(a) && is_terminal(b));
+}
+
+// What waits at a console is counted in input events, not in bytes: none is taken to wait.
+std::size_t waiting_input(int) {
+    return 0;
+}
+
+long cursor_column(int fd) {
+    const std::intptr_t handle = _get_osfhandle(fd);
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (handle == -1 || GetConsoleScreenBufferInfo(reinterpret_cast<HANDLE>(handle), &info) == 0)
+        return -1;
+    return info.dwCursorPosition.X;
+}
+
+// No stop and no resume at a Windows console.
+void watch_resume() {}
+
+int resumed() {
+    return 0;
+}
+
+void show_on_resume(const Text*, int) {}
+
 }  // namespace detail
 }  // namespace console

@@ -22,6 +22,7 @@ bool exhausted = false;  // a read returned nothing: the input stays ended
 int error = 0;           // errno of a read that failed; no read is tried after it
 bool line_open = false;  // the last read filled the buffer without a line end: on a
                          // terminal in line mode, the rest of that line is still there
+bool line_ended = true;  // the last byte read was a line end, or nothing was read
 
 // The answer being read, apart from the buffer, and one byte more, to see whether an
 // answer of the longest length goes on.
@@ -38,7 +39,9 @@ const Answer* just_read = nullptr;  // the answer whose item ends where the inpu
 bool fill() {
     if (exhausted || error != 0)
         return false;
+    begin_wait();
     const Read read = read_input(buffer, sizeof buffer);
+    end_wait();
     if (read.size < 0) {
         error = read.error;
         return false;
@@ -50,6 +53,7 @@ bool fill() {
     }
     at = 0;
     end = static_cast<std::size_t>(read.size);
+    line_ended = buffer[end - 1] == '\n';
     // Noted whole, before an end typed among the bytes cuts it: the Enter that handed the
     // read over has moved the cursor, and the rest of a line that filled the buffer is
     // still there. What follows the end on its line is dropped with the rest of the line.
@@ -59,7 +63,7 @@ bool fill() {
     const bool goes_on = line_open;
     line_open = end == sizeof buffer && buffer[end - 1] != '\n';
     if (!goes_on || !terminal(0) || !in_line_mode(0))
-        note_read(end, buffer[end - 1], line_open);
+        note_read(buffer, end, line_open);
     if (read.ends_at < end) {
         exhausted = true;
         end = read.ends_at;
@@ -67,6 +71,46 @@ bool fill() {
             return false;
     }
     return true;
+}
+
+// Whether standard input is a terminal that hands over each byte as it is typed, not a
+// line at a time. Asked at each read, as the user may change it meanwhile.
+bool byte_by_byte() {
+    return terminal(0) && !in_line_mode(0);
+}
+
+// Outside line mode, an item refused is read on to the end of its word, where a pipe
+// would have it too (a blank, a line end or the input's end), so that its message
+// quotes what was typed for it; and up to what the buffer holds.
+void read_to_word_end() {
+    while (byte_by_byte() && !exhausted && error == 0) {
+        for (std::size_t i = at; i < end; ++i)
+            if (number::space(static_cast<unsigned char>(buffer[i])))
+                return;
+        if (at > 0) {
+            std::memmove(buffer, buffer + at, end - at);
+            end -= at;
+            at = 0;
+        }
+        if (end == sizeof buffer)
+            return;
+        begin_wait();
+        const Read read = read_input(buffer + end, sizeof buffer - end);
+        end_wait();
+        if (read.size <= 0) {
+            exhausted = read.size == 0;
+            error = read.size < 0 ? read.error : 0;
+            return;
+        }
+        note_read(buffer + end, static_cast<std::size_t>(read.size), false);
+        line_ended = buffer[end + static_cast<std::size_t>(read.size) - 1] == '\n';
+        if (read.ends_at < static_cast<std::size_t>(read.size)) {
+            exhausted = true;
+            end += read.ends_at;
+            return;
+        }
+        end += static_cast<std::size_t>(read.size);
+    }
 }
 
 // Why a read gave no byte: an error, or else the input's end.
@@ -110,6 +154,9 @@ void leave_input() {
         seek_input_back(end - at);
     if (line_open && terminal(0) && in_line_mode(0))
         drop_rest_of_line(0);
+    else if (!line_ended && !exhausted && error == 0 && byte_by_byte() && take_rest_of_line(0))
+        note_read("\n", 1, false);
+    line_ended = true;
     at = end;
     line_open = false;
 }
@@ -187,6 +234,7 @@ bool read_number(double& value, const Answer& answer) {
         return false;
     }
     if (scan.kind != number::Scan::number || !number::convert(item, item_size, value)) {
+        read_to_word_end();
         last_failure = Failure::refused;
         glued_to = before;
         return false;

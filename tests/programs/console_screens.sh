@@ -9,8 +9,8 @@
 #
 #   console_screens.sh linux|windows PROGRAMS [CASE...]
 #
-# Each case starts a shell of its own in a pane of 1000 columns and 100 rows, so that the
-# longest dialogue fits on one screen. cmd starts through the runner of
+# Each case starts a shell of its own in a pane of 1000 columns (or those its case names)
+# and 100 rows, so that the longest dialogue fits on one screen. cmd starts through the runner of
 # tests/targets/targets.sh, once: where it does not come up, the case fails, showing the
 # pane, where wine's own errors are (WINEDEBUG=err+all).
 set -euo pipefail
@@ -122,6 +122,18 @@ wait_for() {
   done
 }
 
+# Waits until the pane's terminal holds nothing typed that was not read (FIONREAD, asked
+# through perl, which every Debian has); false after the time limit.
+wait_taken() {
+  local tty start=$SECONDS
+  tty=$(tm display -p -t s '#{pane_tty}')
+  until [ "$(perl -e 'sysopen(my $t, $ARGV[0], 0400) or exit 1; my $n = pack("L", 0);
+      ioctl($t, 0x541B, $n) or exit 1; print unpack("L", $n)' "$tty")" = 0 ]; do
+    ((SECONDS - start > limit)) && return 1
+    sleep 0.05
+  done
+}
+
 # Types KEYS: quoted text as it is, in pieces that send-keys takes, and key names.
 type_keys() {
   local keys=$1 text
@@ -145,12 +157,45 @@ type_keys() {
   done
 }
 
-# Starts the shell in a new pane and waits for its prompt.
+# KEYS (text and Enter) as the bytes a terminal gets for them.
+key_bytes() {
+  local keys=$1 out=
+  while [ -n "$keys" ]; do
+    if [[ $keys =~ ^\ *\"([^\"]*)\"(.*)$ ]]; then
+      out+=$(expand "${BASH_REMATCH[1]}")
+      keys=${BASH_REMATCH[2]}
+    elif [[ $keys =~ ^\ *Enter(.*)$ ]]; then
+      out+=$'\r'
+      keys=${BASH_REMATCH[1]}
+    elif [[ $keys =~ ^\ *$ ]]; then
+      keys=
+    else
+      echo "$0: keys not understood in a paste: $keys" >&2
+      exit 2
+    fi
+  done
+  printf '%s' "$out"
+}
+
+# Pastes KEYS: all their bytes in one write to the terminal, as a paste gives them.
+paste_keys() {
+  tm set-buffer -b paste -- "$(key_bytes "$1")"
+  tm paste-buffer -d -b paste -t s
+}
+
+# Starts the shell in a new pane and waits for its prompt. Where the dialogue's command
+# names other-terminal, that is a second window's terminal, which the user does not see
+# here.
 start_shell() {
   tm kill-server 2>/dev/null || true
   starts=$((starts + 1)) socket=$work/tmux-$starts
   tm new-session -d -s s -x "$width" -y "$height" -c "$folder" "$shell" \; \
     set -g remain-on-exit on
+  rm -f "$folder/other-terminal"
+  if [[ $(head -n 1 "$work/rows") == *other-terminal* ]]; then
+    tm new-window -d -t s: "exec sleep 100000"
+    ln -s "$(tm display -p -t s:1 '#{pane_tty}')" "$folder/other-terminal"
+  fi
   if ! wait_for is "$prompt"; then
     echo "the shell's prompt never came:" >"$work/why"
     return 1
@@ -194,14 +239,26 @@ play() {
   read -r x y < <(cursor_at)
   start=$(($(history_rows) + y))
   before=$(snapshot)
-  type_keys "\"${first#\$ }\" Enter"
-  while IFS=$'\x1f' read -r kind text keys; do
+  if [ -s "$work/ahead" ]; then
+    paste_keys "\"${first#\$ }\" Enter $(cat "$work/ahead")"
+  else
+    type_keys "\"${first#\$ }\" Enter"
+  fi
+  while IFS=$'\x1f' read -r kind text how keys; do
     if [ "$kind" = at ] && ! wait_for ends "$text" "$before"; then
       echo "the screen never showed \"$text\" before the cursor:" >"$work/why"
       return 1
     fi
+    if [ "$how" = taken ] && ! wait_taken; then
+      echo "the program did not read what was typed:" >"$work/why"
+      return 1
+    fi
     before=$(snapshot)
-    type_keys "$keys"
+    if [ "$how" = paste ]; then
+      paste_keys "$keys"
+    else
+      type_keys "$keys"
+    fi
   done <"$work/steps"
   # The dialogue is over once the shell's prompt is back; exit typed there shows where
   # the cursor stood, and the pane, once dead, holds the whole screen.
@@ -257,6 +314,7 @@ run_case() {
 name= in_rows=0 wanted=0 own=0
 : >"$work/steps"
 : >"$work/rows"
+: >"$work/ahead"
 finish_case() {
   if [ -n "$name" ] && ((${#only[@]})) && ! printf '%s\n' "${only[@]}" | grep -qxF "$name"; then
     name=
@@ -269,6 +327,8 @@ finish_case() {
   fi
   : >"$work/steps"
   : >"$work/rows"
+  : >"$work/ahead"
+  width=1000
 }
 while IFS= read -r line || [ -n "$line" ]; do
   if [ "$in_rows" != 0 ] && { [ -z "$line" ] || [[ $line == '    '* ]]; }; then
@@ -288,10 +348,17 @@ while IFS= read -r line || [ -n "$line" ]; do
     finish_case
     name=$next wanted=1 own=0
     [ -z "$where" ] || [ "$where" = "$platform" ] || wanted=0
-  elif [[ $line =~ ^at\ \"([^\"]*)\"\ type\ (.*)$ ]]; then
-    [ $mine = 1 ] && printf 'at\x1f%s\x1f%s\n' "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}" >>"$work/steps"
-  elif [[ $line =~ ^type\ (.*)$ ]]; then
-    [ $mine = 1 ] && printf 'now\x1f\x1f%s\n' "${BASH_REMATCH[1]}" >>"$work/steps"
+  elif [[ $line =~ ^at\ \"([^\"]*)\"\ (type|paste)\ (.*)$ ]]; then
+    [ $mine = 1 ] && printf 'at\x1f%s\x1f%s\x1f%s\n' "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}" \
+      "${BASH_REMATCH[3]}" >>"$work/steps"
+  elif [[ $line =~ ^(type|paste)\ (.*)$ ]]; then
+    [ $mine = 1 ] && printf 'now\x1f\x1f%s\x1f%s\n' "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}" >>"$work/steps"
+  elif [[ $line =~ ^at\ \"([^\"]*)\"\ taken$ ]]; then
+    [ $mine = 1 ] && printf 'at\x1f%s\x1ftaken\x1f\n' "${BASH_REMATCH[1]}" >>"$work/steps"
+  elif [[ $line =~ ^ahead\ (.*)$ ]]; then
+    [ $mine = 1 ] && printf '%s' "${BASH_REMATCH[1]}" >"$work/ahead"
+  elif [[ $line =~ ^columns\ ([0-9]+)$ ]]; then
+    [ $mine = 1 ] && width=${BASH_REMATCH[1]}
   elif [ "$line" = screen ]; then
     # A platform's own screen stands in for the shared one, before or after it.
     in_rows=2
