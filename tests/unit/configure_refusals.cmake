@@ -1,6 +1,6 @@
 # What the configure step refuses, one row a case, each in a cmake of its own: a changelog
 # whose newest entry is not for the project's version exactly (cmake/changelog.cmake), and
-# a row of cmake/targets.txt without its nine columns (cmake/target.cmake, run on a copy
+# a row of cmake/targets.txt without its ten columns (cmake/target.cmake, run on a copy
 # of the table). Beside each refusal, the same check on input without the fault must pass,
 # so that what stops it is the fault.
 #   cmake -DSOURCE=<source folder> -DWORK=<folder> -P configure_refusals.cmake
@@ -64,7 +64,7 @@ foreach(row IN ITEMS
   case(changelog_${name} "${expect}" -DCHANGELOG=${WORK}/changelog-${name} -DVERSION=${version})
 endforeach()
 
-# The table of targets: each of its rows as it stands, and its first row with a tenth column
+# The table of targets: each of its rows as it stands, and its first row with an eleventh column
 # and with its last one left out.
 file(STRINGS ${SOURCE}/cmake/targets.txt rows REGEX "^[^# \t]")
 foreach(row IN LISTS rows)
@@ -74,7 +74,7 @@ endforeach()
 list(GET rows 0 first)
 string(REGEX MATCH "^[^ \t]+" target "${first}")
 string(REGEX REPLACE "[ \t]+[^ \t]+$" "" shorter "${first}")
-foreach(shape IN ITEMS "tenth_column:${first} more" "last_column_left_out:${shorter}")
+foreach(shape IN ITEMS "eleventh_column:${first} more" "last_column_left_out:${shorter}")
   string(REGEX MATCH "^[^:]+" name "${shape}")
   string(REGEX REPLACE "^[^:]+:" "" changed "${shape}")
   set(table ${WORK}/table-${name})
@@ -82,7 +82,7 @@ foreach(shape IN ITEMS "tenth_column:${first} more" "last_column_left_out:${shor
   file(READ ${SOURCE}/cmake/targets.txt text)
   string(REPLACE "${first}" "${changed}" text "${text}")
   file(WRITE ${table}/targets.txt "${text}")
-  case(table_${name} "the row of ${target} has not 9 columns" -DTABLE=${table} -DTARGET=${target})
+  case(table_${name} "the row of ${target} has not 10 columns" -DTABLE=${table} -DTARGET=${target})
 endforeach()
 
 file(REMOVE_RECURSE ${WORK})
