@@ -1,6 +1,6 @@
 # A target's row of cmake/targets.txt, read for the toolchain file that includes this one
 # (cmake/toolchains/TARGET.cmake) or for the native build: vornask_target_row(TARGET)
-# sets VORNASK_TARGET_DEBIAN, _MULTIARCH, _RUNNER, _RELEASE, _SQRT, _PROVED, _COMPILER and _PACKAGES, each as
+# sets VORNASK_TARGET_DEBIAN, _MULTIARCH, _RUNNER, _RELEASE, _SQRT, _PROVED, _COMPILER, _PACKAGES and _SKIPS, each as
 # the table writes it ("-" for none), and VORNASK_TARGET_FOUND.
 function(vornask_target_row target)
   file(STRINGS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/targets.txt rows REGEX "^${target}[ \t]")
@@ -8,11 +8,11 @@ function(vornask_target_row target)
   foreach(row IN LISTS rows)
     string(REGEX REPLACE "[ \t]+" ";" fields "${row}")
     list(LENGTH fields length)
-    if(NOT length EQUAL 9)
-      message(FATAL_ERROR "cmake/targets.txt: the row of ${target} has not 9 columns: ${row}")
+    if(NOT length EQUAL 10)
+      message(FATAL_ERROR "cmake/targets.txt: the row of ${target} has not 10 columns: ${row}")
     endif()
     set(index 1)
-    foreach(column DEBIAN MULTIARCH RUNNER RELEASE SQRT PROVED COMPILER PACKAGES)
+    foreach(column DEBIAN MULTIARCH RUNNER RELEASE SQRT PROVED COMPILER PACKAGES SKIPS)
       list(GET fields ${index} value)
       set(VORNASK_TARGET_${column} ${value} PARENT_SCOPE)
       math(EXPR index "${index} + 1")

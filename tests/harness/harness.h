@@ -95,9 +95,22 @@ std::string terminal_screens();
 // have one, or an empty string where they can.
 std::string nonblocking_reads();
 
+// The skip reason for tests of a standard output into a full non-blocking pipe where the
+// programs cannot have one, or an empty string where they can.
+std::string nonblocking_writes();
+
+// The skip reason for tests of a standard output into a file that reaches its size limit
+// (RLIMIT_FSIZE) where the programs cannot have one, or an empty string where they can.
+std::string file_size_limit();
+
+// The skip reason for tests that must see when a program waits for input, where this
+// system cannot tell it (no /proc/PID/syscall), or an empty string where it can.
+std::string waits_seen();
+
 // Has each test that skips recorded, with its reason, in the file that VORNASK_SKIPS
-// names (a line "TARGET<TAB>TEST<TAB>REASON", TARGET from VORNASK_TARGET); the main of
-// every test program that starts the programs calls it (main.cpp).
+// names (a line "TARGET<TAB>TEST<TAB>NAME<TAB>REASON", TARGET from VORNASK_TARGET, NAME
+// the name of the reason in skips.cpp's table, or "-" for a reason not in it); the main
+// of every test program that starts the programs calls it (main.cpp).
 void record_skips();
 
 // `bytes` as text for a failure message: every byte that is not plain text as \xNN.

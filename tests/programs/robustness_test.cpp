@@ -83,14 +83,6 @@ INSTANTIATE_TEST_SUITE_P(Robustness, NumberAnswers, testing::ValuesIn(reading_nu
 
 class Faults : public testing::TestWithParam<Program> {};
 
-// What a row needs that Windows has not: the reason it skips for Windows programs.
-const std::string no_nonblocking_writes =
-    "Windows has no non-blocking pipes: a Windows program's write to a full pipe waits for "
-    "room instead of failing";
-const std::string no_file_size_limit =
-    "Windows has no file size limit: under wine a write cut short by RLIMIT_FSIZE reaches "
-    "the program as a bad descriptor or as a whole write";
-
 // A standard input that cannot be read: the prompt, then the reason as a read error;
 // `windows`, where not empty, is the reason a Windows program gives instead.
 void expect_read_error(const Program& p, harness::Stdin in, const std::string& reason,
@@ -140,7 +132,8 @@ struct OutputFault {
                          // many fewer than the whole output
     bool line_buffered;  // standard output line-buffered, as on a terminal
     std::string reason;
-    std::string windows_skip = "";  // where not empty, why Windows programs cannot run it
+    std::string (*needs)() = nullptr;  // where set, the facility it needs: the harness's
+                                       // reason it skips without it, or "" (skips.cpp)
 };
 
 void PrintTo(const OutputFault& f, std::ostream* os) {
@@ -181,10 +174,10 @@ TEST_P(OutputFaults, AreReported) {
                 << "not line-buffered: a write of \"" << harness::escaped(write) << "\"";
         options.line_buffered = true;
     }
-    if (harness::windows_programs() && !fault.windows_skip.empty())
-        GTEST_SKIP() << fault.windows_skip;
-    if (fault.out == harness::Stdout::full_pipe && access("/proc/self/syscall", R_OK) != 0)
-        GTEST_SKIP() << "this system has no /proc/PID/syscall to tell when the program waits";
+    if (fault.needs != nullptr && !fault.needs().empty())
+        GTEST_SKIP() << fault.needs();
+    if (fault.out == harness::Stdout::full_pipe && !harness::waits_seen().empty())
+        GTEST_SKIP() << harness::waits_seen();
 
     const harness::Result whole = harness::run(p.path, input);
     ASSERT_EQ(whole.status, 0) << harness::report(whole);
@@ -211,18 +204,18 @@ INSTANTIATE_TEST_SUITE_P(
     Robustness, OutputFaults,
     testing::Combine(
         testing::ValuesIn(under_test::all()),
-        testing::Values(OutputFault{"full_device", harness::Stdout::dev_full, 0, false,
-                                    "No space left on device"},
-                        OutputFault{"file_full_in_the_first_prompt", harness::Stdout::small_file,
-                                    10, false, "File too large", no_file_size_limit},
-                        OutputFault{"file_full_in_the_last_line", harness::Stdout::small_file, -3,
-                                    false, "File too large", no_file_size_limit},
-                        OutputFault{"file_full_in_the_last_line_line_buffered",
-                                    harness::Stdout::small_file, -3, true, "File too large",
-                                    no_file_size_limit},
-                        // A write that fails for a while: output to a full non-blocking pipe.
-                        OutputFault{"pipe_full_for_a_while", harness::Stdout::full_pipe, 0, false,
-                                    "Resource temporarily unavailable", no_nonblocking_writes})),
+        testing::Values(
+            OutputFault{"full_device", harness::Stdout::dev_full, 0, false,
+                        "No space left on device"},
+            OutputFault{"file_full_in_the_first_prompt", harness::Stdout::small_file, 10, false,
+                        "File too large", harness::file_size_limit},
+            OutputFault{"file_full_in_the_last_line", harness::Stdout::small_file, -3, false,
+                        "File too large", harness::file_size_limit},
+            OutputFault{"file_full_in_the_last_line_line_buffered", harness::Stdout::small_file, -3,
+                        true, "File too large", harness::file_size_limit},
+            // A write that fails for a while: output to a full non-blocking pipe.
+            OutputFault{"pipe_full_for_a_while", harness::Stdout::full_pipe, 0, false,
+                        "Resource temporarily unavailable", harness::nonblocking_writes})),
     [](const testing::TestParamInfo<std::tuple<Program, OutputFault>>& info) {
         return std::get<0>(info.param).folder + "_" + std::get<1>(info.param).name;
     });

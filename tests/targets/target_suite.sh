@@ -5,8 +5,9 @@
 # tests/targets/targets.sh): qemu-user for the Linux machines, the wine64 loader for Windows,
 # nothing for musl. Prints
 # one line "TARGET: P passed, S skipped, F failed", then each skip reason once with its
-# count; fails on any failure, and where the skips differ from the target's lines in
-# tests/targets/skips.txt.
+# count; fails on any failure, and on any skip that breaks the rule of
+# tests/targets/skip_rule.sh: a test skips only for a reason that the harness computes
+# and that the skips column of the target's row in cmake/targets.txt allows.
 #
 #   target_suite.sh TARGET PROGRAMS_FOLDER TARGET_BUILD_FOLDER
 #
@@ -29,7 +30,6 @@ programs=$(cd "$2" && pwd)
 target_build=$(cd "$3" && pwd)
 root=$(cd "$(dirname "$0")/../.." && pwd)
 native=${VORNASK_NATIVE_BUILD:-$root/build}
-skips=$root/tests/targets/skips.txt
 
 . "$root/tests/targets/targets.sh"
 if [ ! -f "$native/CTestTestfile.cmake" ]; then
@@ -46,7 +46,7 @@ trap cleanup EXIT
 start_programs_of "$target" "$programs" "$target_build" "$work"
 
 # Each test that skips records itself in the file VORNASK_SKIPS names (the harness's
-# skips.cpp): this target, the test as ctest names it, and its reason.
+# skips.cpp): this target, the test as ctest names it, its reason's name and its reason.
 export VORNASK_SKIPS=$work/skips VORNASK_TARGET=$target
 : >"$VORNASK_SKIPS"
 status=0
@@ -61,7 +61,7 @@ failed=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$summary")
 skipped=$(wc -l <"$VORNASK_SKIPS")
 passed=$((total - failed - skipped))
 echo "$target: $passed passed, $skipped skipped, $failed failed"
-cut -f 3 "$VORNASK_SKIPS" | sort | uniq -c | sort -rn | sed 's/^ *\([0-9]*\) /  skipped \1: /'
+cut -f 3- "$VORNASK_SKIPS" | sort | uniq -c | sort -rn | sed 's/^ *\([0-9]*\) \([^\t]*\)\t/  skipped \1 (\2): /'
 
 if [ "$failed" -gt 0 ] || [ "$status" -ne 0 ] || [ -z "$summary" ]; then
   sed -n '/The following tests FAILED/,$p' "$work/ctest.log"
@@ -71,13 +71,10 @@ if [ "$failed" -gt 0 ] || [ "$status" -ne 0 ] || [ -z "$summary" ]; then
   status=1
 fi
 
-# The skips must be exactly those committed for this target.
-awk -F'\t' -v t="$target" '$1 == t { print $2 "\t" $3 }' "$skips" | sort >"$work/expected"
-awk -F'\t' -v t="$target" '$1 == t { print $2 "\t" $3 }' "$VORNASK_SKIPS" | sort >"$work/got"
-if ! cmp -s "$work/expected" "$work/got" || [ "$(wc -l <"$work/got")" -ne "$skipped" ]; then
-  echo "the skips differ from tests/targets/skips.txt for $target (< committed, > this run):"
-  diff "$work/expected" <(cut -f 2- "$VORNASK_SKIPS" | sort) || true
-  status=1
-fi
+# Each skip by the rule, against the tests that ctest reported skipped.
+sed -n '/^The following tests did not run:/,/^$/s/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$/\1/p' \
+  "$work/ctest.log" >"$work/skipped"
+bash "$root/tests/targets/skip_rule.sh" "$target" "$(target_field "$target" skips)" \
+  "$VORNASK_SKIPS" "$work/skipped" || status=1
 [ "$total" -gt 0 ] || status=1
 exit "$status"

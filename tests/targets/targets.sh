@@ -15,13 +15,14 @@ targets() {
   ' "$vornask_targets_table"
 }
 
-# One column of a target's row: debian, multiarch, runner, release, sqrt, proved, compiler
-# or packages.
+# One column of a target's row: debian, multiarch, runner, release, sqrt, proved, compiler,
+# packages or skips.
 target_field() {
   local column
   case $2 in
     debian) column=2 ;; multiarch) column=3 ;; runner) column=4 ;; release) column=5 ;;
     sqrt) column=6 ;; proved) column=7 ;; compiler) column=8 ;; packages) column=9 ;;
+    skips) column=10 ;;
     *) echo "target_field: no column $2" >&2; return 2 ;;
   esac
   awk -v t="$1" -v c="$column" '!/^#/ && $1 == t { print $c; found = 1 } END { exit !found }' \

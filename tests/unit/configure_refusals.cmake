@@ -1,6 +1,6 @@
 # What the configure step refuses, one row a case, each in a cmake of its own: a changelog
 # whose newest entry is not for the project's version exactly (cmake/changelog.cmake), and
-# a row of cmake/targets.txt without its nine columns (cmake/target.cmake, run on a copy
+# a row of cmake/targets.txt without its ten columns (cmake/target.cmake, run on a copy
 # of the table), where each target's row must be read whole, whatever the rows around it;
 # a VORNASK_UNINSTALL that is not one of its choices, and a program without a test of its
 # own (the project configured, the second on a copy of the source without that test).
@@ -101,7 +101,7 @@ case(changelog_line_quoted_as_it_stands
   "starts with \"vornask \\(1\\.0\\.1\\) unstable; urgency=medium\", not with an entry for version 1\\.0\\.0 "
   -DCHANGELOG=${WORK}/changelog-quoted -DVERSION=1.0.0)
 
-# The table of targets: each of its rows as it stands, and its first row with a tenth column
+# The table of targets: each of its rows as it stands, and its first row with an eleventh column
 # and with its last one left out.
 file(STRINGS ${SOURCE}/cmake/targets.txt rows REGEX "^[^# \t]")
 foreach(row IN LISTS rows)
@@ -111,7 +111,7 @@ endforeach()
 list(GET rows 0 first)
 string(REGEX MATCH "^[^ \t]+" target "${first}")
 string(REGEX REPLACE "[ \t]+[^ \t]+$" "" shorter "${first}")
-foreach(shape IN ITEMS "tenth_column:${first} more" "last_column_left_out:${shorter}")
+foreach(shape IN ITEMS "eleventh_column:${first} more" "last_column_left_out:${shorter}")
   string(REGEX MATCH "^[^:]+" name "${shape}")
   string(REGEX REPLACE "^[^:]+:" "" changed "${shape}")
   set(table ${WORK}/table-${name})
@@ -119,7 +119,7 @@ foreach(shape IN ITEMS "tenth_column:${first} more" "last_column_left_out:${shor
   file(READ ${SOURCE}/cmake/targets.txt text)
   string(REPLACE "${first}" "${changed}" text "${text}")
   file(WRITE ${table}/targets.txt "${text}")
-  case(table_${name} "the row of ${target} has not 9 columns" -DTABLE=${table} -DTARGET=${target})
+  case(table_${name} "the row of ${target} has not 10 columns" -DTABLE=${table} -DTARGET=${target})
 endforeach()
 
 # The two rows whose target starts with the other's (arm-linux-gnueabi, arm-linux-gnueabihf)
