@@ -10,6 +10,7 @@
 
 #include "built_programs.h"
 #include "harness.h"
+#include "table.h"
 
 namespace under_test {
 
@@ -27,18 +28,7 @@ struct Program {
 
 inline const std::string table = SOURCE_DIR "/tests/programs/programs.txt";
 
-// A text column of the table: between double quotes, with \n for a line end and a
-// backslash before any other byte that stands for itself.
-inline std::string unquoted(const std::string& field) {
-    std::string text;
-    for (size_t i = 1; i + 1 < field.size(); ++i) {
-        if (field[i] == '\\' && i + 2 < field.size())
-            text += field[++i] == 'n' ? '\n' : field[i];
-        else
-            text += field[i];
-    }
-    return text;
-}
+using table::unquoted;
 
 inline const std::vector<Program>& all() {
     static const std::vector<Program> programs = [] {
