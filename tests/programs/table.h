@@ -1,6 +1,8 @@
 // The one format of the tests' tables of data: a row a line, its columns separated by
 // tabs; a line that starts with "#" and an empty line are no rows. A text stands in
-// double quotes, where \n is a line end, \t a tab, \" a quote and \\ a backslash.
+// double quotes, escaped as printf's %b reads it (\n a line end, \r a carriage return,
+// \t a tab, \\ a backslash, \0NNN or \NNN a byte in octal), and \" a quote: the same
+// for the tests, CMake's scripts and the shell's.
 #pragma once
 
 #include <fstream>
@@ -17,12 +19,24 @@ struct Row {
 // A text column: between double quotes, with its escapes read.
 inline std::string unquoted(const std::string& field) {
     std::string text;
-    for (size_t i = 1; i + 1 < field.size(); ++i) {
-        if (field[i] == '\\' && i + 2 < field.size()) {
-            const char escaped = field[++i];
-            text += escaped == 'n' ? '\n' : escaped == 't' ? '\t' : escaped;
-        } else {
+    const size_t end = field.size() - 1;  // the closing quote
+    auto octal = [](char ch) { return ch >= '0' && ch <= '7'; };
+    for (size_t i = 1; i < end; ++i) {
+        if (field[i] != '\\' || i + 1 == end) {
             text += field[i];
+            continue;
+        }
+        const char escaped = field[++i];
+        if (octal(escaped)) {
+            // \0 and up to three digits more, or up to three digits.
+            int value = 0;
+            size_t k = escaped == '0' ? i + 1 : i;
+            for (const size_t last = k + 3; k < last && k < end && octal(field[k]); ++k)
+                value = value * 8 + (field[k] - '0');
+            text += static_cast<char>(value);
+            i = k - 1;
+        } else {
+            text += escaped == 'n' ? '\n' : escaped == 'r' ? '\r' : escaped == 't' ? '\t' : escaped;
         }
     }
     return text;

@@ -1,6 +1,7 @@
 // The programs' texts, for every test: their prompts, result lines and messages, read from
-// the tables of texts (each program's NAME/texts.txt, and tests/programs/texts.txt for the
-// console's messages, which every program writes), so that a text stands once, as data.
+// each program's table (NAME/program.txt, its rows of texts) and tests/programs/texts.txt
+// (the console's messages, which every program writes), so that a text stands once, as
+// data.
 // The tests build what a program must write from them, which holds the tables against the
 // running programs. A program ends its lines in "\n"; on_screen() gives a text as a
 // terminal shows it.
@@ -25,9 +26,9 @@ struct Text {
     int line = 0;
 };
 
-// The table of texts of a program's folder, and that of the console's messages.
+// The table of a program's folder, and that of the console's messages.
 inline std::string table_of(const std::string& folder) {
-    return SOURCE_DIR "/" + folder + "/texts.txt";
+    return SOURCE_DIR "/" + folder + "/program.txt";
 }
 inline const std::string console_table = SOURCE_DIR "/tests/programs/texts.txt";
 
@@ -40,7 +41,7 @@ inline const std::string console_table = SOURCE_DIR "/tests/programs/texts.txt";
 inline std::vector<Text> read_texts(const std::string& path, const std::string& program) {
     const std::string form =
         " (a line each: KIND<TAB>KEY<TAB>\"TEXT\", KIND one of prompt, "
-        "result, message and answer; see its first lines)";
+        "result, message and answer; see the first lines of areas/program.txt)";
     bool found = false;
     const std::vector<table::Row> rows = table::rows(path, &found);
     if (!found)
@@ -49,6 +50,8 @@ inline std::vector<Text> read_texts(const std::string& path, const std::string& 
     std::vector<Text> all;
     for (const table::Row& row : rows) {
         const auto& c = row.columns;
+        if (c.size() == 3 && (c[0] == "run" || c[0] == "same"))
+            continue;  // not a text: under_test.h and same_answers.sh read them
         if (c.size() != 3 ||
             (c[0] != "prompt" && c[0] != "result" && c[0] != "message" && c[0] != "answer") ||
             !table::quoted(c[2]))

@@ -1,5 +1,5 @@
 // Every text of a program that README or a manual page quotes, prose included, is one of
-// the program's tables of texts (NAME/texts.txt, and tests/programs/texts.txt for the
+// the program's tables (NAME/program.txt, and tests/programs/texts.txt for the
 // console's messages), which the program tests hold against the running programs: a
 // reworded message, prompt or result line fails here, naming the document and its line,
 // until every place that quotes it says the same. No program source is read.
