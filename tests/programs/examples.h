@@ -17,7 +17,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,32 +24,6 @@
 #include "page.h"
 
 namespace examples {
-
-// The console table, whose dialogues tests/programs/console_screens.sh plays at a console.
-inline const std::string console_table = SOURCE_DIR "/tests/programs/console_screens.txt";
-
-// Whether a screen of the console table, shared or for Windows, shows the terminal
-// example: the example's lines, then the shell's prompt with the cursor.
-inline bool on_the_console_table(const std::vector<std::string>& example) {
-    std::vector<std::string> wanted = example;
-    wanted.push_back("$ \u2588");
-    std::ifstream in(console_table);
-    std::string line;
-    std::vector<std::string> rows;
-    bool in_rows = false;
-    auto shows = [&] { return in_rows && rows == wanted; };
-    while (std::getline(in, line)) {
-        if (line.rfind("    ", 0) == 0 && in_rows) {
-            rows.push_back(line.substr(4));
-            continue;
-        }
-        if (shows())
-            return true;
-        in_rows = line == "screen" || line == "windows: screen";
-        rows.clear();
-    }
-    return shows();
-}
 
 // The PATH the tests were given, or the system's default where none is set.
 inline std::string search_path() {
@@ -177,21 +150,16 @@ inline std::vector<std::string> faults(const std::string& shown, const std::stri
         std::string shown_text;
         if (example.command == program) {
             std::vector<harness::Step> steps;
-            std::vector<std::string> screen;
             for (const Shown& s : example.lines) {
                 shown_text += s.text + "\r\n";
-                screen.push_back(s.text);
                 if (!s.typed.empty())
                     steps.push_back({s.before, s.typed + "\n"});
             }
-            if (harness::windows_programs()) {
-                // Shown at wine's console by the console table, which CI plays for them.
-                screen.insert(screen.begin(), "$ " + example.command);
-                if (!on_the_console_table(screen))
-                    found.push_back(where + "no dialogue of " + console_table +
-                                    " shows this example");
+            // Windows programs draw a console on a pseudo-terminal: the console table
+            // (console_screens.sh), which takes every terminal example of the pages as a
+            // case of its own, plays them at wine's console, as CI does for them.
+            if (harness::windows_programs())
                 continue;
-            }
             if (!harness::terminal_screens().empty()) {
                 ++skipped;
                 continue;
