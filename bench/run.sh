@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Counts the instructions of one run of each program of the build on the answers of its
-# row in tests/programs/programs.txt, with callgrind, and the same for the plain C
-# program bench/plain_FOLDER.cpp that does the same dialogue with scanf and printf, built
+# Counts the instructions of one run of each program of the build on the answers of the
+# row "run answers" of its table (FOLDER/program.txt), with callgrind, and the same for
+# the plain C program FOLDER/plain_FOLDER.cpp that does the same dialogue with scanf and printf, built
 # with the same compiler and flags; prints both counts and their ratio. Instructions, not
 # seconds: the same on every run of the same binary and input.
 #
@@ -9,7 +9,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
-table=tests/programs/programs.txt
 command -v valgrind >/dev/null || { echo "bench/run.sh needs valgrind" >&2; exit 2; }
 [ -f "$build/CMakeCache.txt" ] || cmake --preset default -B "$build" >/dev/null
 . tests/targets/targets.sh
@@ -27,8 +26,9 @@ count() {
 printf '%-20s %12s %12s %7s\n' program instructions "plain C" ratio
 for name in "${names[@]}"; do
   # The answers column, between its double quotes, in printf's %b form.
-  input=$(awk -F'\t' -v n="$name" '$1 == n { print substr($2, 2, length($2) - 2) }' "$table")
-  [ -n "$input" ] || { echo "$table has no row for $name" >&2; exit 1; }
+  table=${name#vornask-}/program.txt
+  input=$(awk -F'\t' '$1 == "run" && $2 == "answers" { print substr($3, 2, length($3) - 2) }' "$table")
+  [ -n "$input" ] || { echo "$table has no answers of $name: write there run<TAB>answers<TAB>\"ANSWERS\"" >&2; exit 1; }
   ours=$(count "$input" "$build/$name")
   plain=$(count "$input" "$build/bench/${name/#vornask-/vornask-bench-}")
   awk -v n="$name" -v o="$ours" -v p="$plain" \

@@ -13,20 +13,22 @@ set(suffix "")
 if(GZIP)
   set(suffix .gz)
 endif()
-# Each installed program gets the answers of its row in tests/programs/programs.txt, and
-# must end with status 0 and show what the build's own program shows for them (whose
-# dialogues the program tests check); in a cross build both run through EMULATOR.
-set(table ${SOURCE}/tests/programs/programs.txt)
-file(STRINGS ${table} rows REGEX "^[^#]")
-foreach(row IN LISTS rows)
-  string(REPLACE "\t" ";" fields "${row}")
-  list(GET fields 0 name)
-  list(GET fields 1 answers)
-  # A text column: between double quotes, \n a line end, a backslash before any other byte.
-  string(REGEX REPLACE "^\"(.*)\"$" "\\1" answers "${answers}")
-  string(REGEX REPLACE "\\\\n" "\n" answers "${answers}")
-  string(REGEX REPLACE "\\\\(.)" "\\1" answers "${answers}")
-  set(answers_of_${name} "${answers}")
+# Each installed program gets the answers of the row "run answers" of its table
+# (FOLDER/program.txt), and must end with status 0 and show what the build's own program
+# shows for them (whose dialogues the program tests check); in a cross build both run
+# through EMULATOR.
+foreach(folder IN LISTS PROGRAMS)
+  file(STRINGS ${SOURCE}/${folder}/program.txt rows REGEX "^run\tanswers\t")
+  foreach(row IN LISTS rows)
+    string(REPLACE "\t" ";" fields "${row}")
+    list(GET fields 2 answers)
+    # A text column: between double quotes, \n a line end, a backslash before any other
+    # byte (the answers need no other escape).
+    string(REGEX REPLACE "^\"(.*)\"$" "\\1" answers "${answers}")
+    string(REGEX REPLACE "\\\\n" "\n" answers "${answers}")
+    string(REGEX REPLACE "\\\\(.)" "\\1" answers "${answers}")
+    set(answers_of_vornask-${folder} "${answers}")
+  endforeach()
 endforeach()
 # PROGRAMS is the build's list of program folders (VORNASK_PROGRAMS); the checks of the
 # uninstall that need one installed program take the first.
@@ -35,7 +37,8 @@ set(one vornask-${one})
 foreach(folder IN LISTS PROGRAMS)
   set(name vornask-${folder})
   if(NOT DEFINED answers_of_${name})
-    message(FATAL_ERROR "${table} has no row for ${name}")
+    message(FATAL_ERROR "${SOURCE}/${folder}/program.txt has no answers of ${name}: write "
+                        "there run<TAB>answers<TAB>\"ANSWERS\", answers that take it to its end")
   endif()
   file(WRITE ${PREFIX}-work/input "${answers_of_${name}}")
   foreach(program IN ITEMS ${BUILD}/${name}${SUFFIX} ${PREFIX}/bin/${name}${SUFFIX})

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Plays each dialogue of tests/programs/console_screens.txt in a tmux pane, as a user at a console
-# meets the programs, and compares the screen that tmux renders, cursor included:
+# Plays each dialogue of tests/programs/console_screens.txt, and each terminal example of
+# the programs' manual pages (as man renders them: the lines of the example are the
+# screen, what is in bold after a prompt is typed there, then Enter), in a tmux pane, as
+# a user at a console meets the programs, and compares the screen that tmux renders,
+# cursor included:
 # - linux: the programs in PROGRAMS started from sh on a terminal;
 # - windows: the Windows programs in PROGRAMS (vornask-*.exe) started from cmd at wine's
 #   console, in a WINEPREFIX made once for the run, with the pane's ISIG off, so that
@@ -34,6 +37,10 @@ cursor='█'     # where the table's last row shows the cursor
 command -v tmux >/dev/null || {
   echo "$0: tmux is not installed" >&2
   exit 77
+}
+command -v man >/dev/null || {
+  echo "$0: man (man-db) is not installed: the pages' examples are cases too" >&2
+  exit 2
 }
 work=$(mktemp -d)
 # A tmux server for each start of a shell, so that none meets one that is going away; its
@@ -279,6 +286,42 @@ play() {
     sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' >"$work/got"
 }
 
+# The terminal examples of the pages of the programs in PROGRAMS, as cases of the table:
+# FOLDER_example_N, the Nth terminal example of FOLDER/vornask-FOLDER.1, which
+# tests/programs/examples_test.cpp plays on a pseudo-terminal too.
+page_cases() {
+  local page name
+  for page in "$root"/*/vornask-*.1; do
+    name=$(basename "$page" .1)
+    [ -e "$programs/$name" ] || [ -e "$programs/$name.exe" ] || continue
+    # Bold as man renders it (a character struck over itself) between \x01 and \x02.
+    MAN_KEEP_FORMATTING=1 MANWIDTH=1000 LC_ALL=C.UTF-8 man -l "$page" 2>/dev/null |
+      sed -E 's/(.)\x08\1/\x01\1\x02/g; s/_\x08(.)/\1/g; s/\x02\x01//g' |
+      awk -v name="$name" -v folder="$(basename "$(dirname "$page")")" '
+        /^\x01[A-Z ]+\x02$/ { examples = $0 == "\x01EXAMPLES\x02"; next }
+        !examples { next }
+        in_case && $0 == "" { print "screen"; print rows "    $ \xe2\x96\x88"; print ""; in_case = 0; next }
+        in_case {
+          line = substr($0, indent + 1)
+          if (index(line, "\x01") > 0) {
+            before = substr(line, 1, index(line, "\x01") - 1)
+            typed = substr(line, index(line, "\x01") + 1)
+            typed = substr(typed, 1, index(typed, "\x02") - 1)
+            print "at \"" before "\" type \"" typed "\" Enter"
+          }
+          gsub(/[\x01\x02]/, "", line)
+          rows = rows "    " line "\n"
+          next
+        }
+        $0 ~ "^ *[$] \x01" name "\x02$" {
+          indent = index($0, "$") - 1
+          print "case " folder "_example_" ++count
+          rows = "    $ " name "\n"
+          in_case = 1
+        }'
+  done
+}
+
 passed=0 failed=0 skipped=0
 # Reads the table into cases: per case its steps (kind, prompt, keys) and the rows for
 # this platform; then plays each.
@@ -370,7 +413,7 @@ while IFS= read -r line || [ -n "$line" ]; do
     echo "$0: a line of $table not understood: $line" >&2
     exit 2
   fi
-done <"$table"
+done < <(cat "$table" && echo && page_cases)
 finish_case
 
 echo "$platform console: $passed passed, $failed failed, $skipped not for $platform"

@@ -98,19 +98,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no pseudo-terminal can be opened here\n");
         return 77;
     }
-    // Every program of the build, with its prompts and result lines from texts.h.
+    // Every program of the build, with its prompts and result lines from its table of
+    // texts (texts.h).
     std::vector<Program> programs;
     for (const under_test::Program& p : under_test::all()) {
-        const texts::Dialogue* found = nullptr;
-        for (const texts::Dialogue& d : texts::dialogues)
-            if (d.name == p.name)
-                found = &d;
-        if (found == nullptr || !p.has_row) {
-            std::fprintf(stderr, "%s has no dialogue in tests/programs/texts.h or no row in %s\n",
-                         p.name.c_str(), under_test::table.c_str());
+        if (!p.has_row) {
+            std::fprintf(stderr, "%s\n", under_test::no_row(p).c_str());
             return 1;
         }
-        programs.push_back({p.path, found->prompts, found->results, p.name, p.number_seed >= 0});
+        const texts::Dialogue d = texts::dialogue(p.name);
+        programs.push_back({p.path, d.prompts, d.results, p.name, p.number_seed >= 0});
     }
     long faults = 0, timed_out = 0;
     for (long i = 0; i < dialogues; ++i) {

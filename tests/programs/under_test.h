@@ -1,15 +1,15 @@
 // The programs under test, for the checks that hold for every program: the build's list
 // (built_programs.h, which the build writes from VORNASK_PROGRAMS), each where
-// harness::program() finds it, with what tests/programs/programs.txt says of it.
+// harness::program() finds it, with the run rows of its table (FOLDER/program.txt).
 #pragma once
 
-#include <fstream>
-#include <sstream>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "built_programs.h"
 #include "harness.h"
+#include "table.h"
 
 namespace under_test {
 
@@ -17,7 +17,7 @@ struct Program {
     std::string name;    // vornask-FOLDER
     std::string folder;  // its folder in the source tree, which holds its manual page
     std::string path;    // where harness::program() finds it
-    // Its row of programs.txt, where it has one.
+    // Its run rows and first prompt, where its table has them all.
     bool has_row = false;
     std::string answers;
     std::string first_prompt;
@@ -25,20 +25,12 @@ struct Program {
     long number_seed = -1;  // -1 for a program that reads bytes, not numbers
 };
 
-inline const std::string table = SOURCE_DIR "/tests/programs/programs.txt";
-
-// A text column of the table: between double quotes, with \n for a line end and a
-// backslash before any other byte that stands for itself.
-inline std::string unquoted(const std::string& field) {
-    std::string text;
-    for (size_t i = 1; i + 1 < field.size(); ++i) {
-        if (field[i] == '\\' && i + 2 < field.size())
-            text += field[++i] == 'n' ? '\n' : field[i];
-        else
-            text += field[i];
-    }
-    return text;
+// The program's table: its folder's program.txt.
+inline std::string table_of(const Program& p) {
+    return SOURCE_DIR "/" + p.folder + "/program.txt";
 }
+
+using table::unquoted;
 
 inline const std::vector<Program>& all() {
     static const std::vector<Program> programs = [] {
@@ -50,33 +42,36 @@ inline const std::vector<Program>& all() {
             p.path = harness::program(b.file);
             made.push_back(p);
         }
-        std::ifstream in(table);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.empty() || line[0] == '#')
-                continue;
-            std::vector<std::string> fields;
-            std::istringstream columns(line);
-            for (std::string field; std::getline(columns, field, '\t');)
-                fields.push_back(field);
-            for (Program& p : made) {
-                if (fields.size() != 5 || fields[0] != p.name)
+        for (Program& p : made) {
+            int found = 0;  // of the three run rows
+            for (const table::Row& row : table::rows(table_of(p))) {
+                const std::vector<std::string>& c = row.columns;
+                if (c.size() != 3)
                     continue;
-                p.has_row = true;
-                p.answers = unquoted(fields[1]);
-                p.first_prompt = unquoted(fields[2]);
-                p.result_lines = fields[3] == "-" ? -1 : std::stoi(fields[3]);
-                p.number_seed = fields[4] == "-" ? -1 : std::stol(fields[4]);
+                if (c[0] == "prompt" && p.first_prompt.empty() && table::quoted(c[2]))
+                    p.first_prompt = unquoted(c[2]);
+                if (c[0] != "run")
+                    continue;
+                if (c[1] == "answers" && table::quoted(c[2]))
+                    p.answers = unquoted(c[2]), ++found;
+                else if (c[1] == "result_lines")
+                    p.result_lines = c[2] == "-" ? -1 : std::atoi(c[2].c_str()), ++found;
+                else if (c[1] == "number_seed")
+                    p.number_seed = c[2] == "-" ? -1 : std::atol(c[2].c_str()), ++found;
             }
+            p.has_row = found == 3 && !p.first_prompt.empty();
         }
         return made;
     }();
     return programs;
 }
 
-// What a check says where a program has no row of five columns in the table.
+// What a check says where a program's table lacks a run row or a prompt.
 inline std::string no_row(const Program& p) {
-    return table + " has no row for " + p.name + " (five columns, separated by tabs)";
+    return table_of(p) + " lacks a row of " + p.name +
+           ": write there run<TAB>answers<TAB>\"ANSWERS\", run<TAB>result_lines<TAB>N (or -), "
+           "run<TAB>number_seed<TAB>N (or -) and its first prompt, prompt<TAB>KEY<TAB>\"TEXT\" "
+           "(as areas/program.txt says)";
 }
 
 // The program of that name, or where the build has none, one with no path (which the

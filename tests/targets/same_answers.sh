@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs every dialogue of same_answers.txt against the programs of a native build and of a
-# cross build, the latter through its runner (cmake/targets.txt), and fails on any
+# Runs every dialogue of the "same" rows of each program's table (FOLDER/program.txt: a
+# standard input, in printf's %b form between double quotes) against the programs of a
+# native build and of a cross build, the latter through its runner (cmake/targets.txt), and fails on any
 # difference in standard output, standard error or exit status. Then it builds the
 # solver's bit printer (the target vornask-solver-bits) in both, runs it, and fails on
 # the first line where the cross build's bits differ, printing it. Windows writes text
@@ -13,7 +14,7 @@ if [ $# -ne 2 ]; then
   exit 2
 fi
 native=$1 cross=$2
-table="$(dirname "$0")/same_answers.txt"
+source=$(cd "$(dirname "$0")/../.." && pwd)
 
 # The cross build's target (cmake/targets.txt), as its toolchain file names it, and the
 # runner that starts its programs here (tests/targets/targets.sh).
@@ -45,35 +46,40 @@ run() {
 }
 
 compared=0 failed=0
-while IFS=$'\t' read -r program input; do
-  case $program in '' | '#'*) continue ;; esac
-  printf '%b' "$input" >"$work/input"
-  run "$work/native" "$native/$program"
-  run "$work/cross" "${emulator[@]}" "$cross/$program$suffix"
-  if [ -n "$windows" ]; then
-    for stream in out err; do
-      sed 's/\r$//' "$work/cross.$stream" >"$work/folded" && mv "$work/folded" "$work/cross.$stream"
-    done
-  fi
-  compared=$((compared + 1))
-  for part in out err status; do
-    if ! cmp -s "$work/native.$part" "$work/cross.$part"; then
-      failed=$((failed + 1))
-      echo "$program with input '$input': the $part differs (< native, > cross)"
-      diff <(od -c "$work/native.$part") <(od -c "$work/cross.$part") | head -n 12 || true
-      break
-    fi
-  done
-done <"$table"
-
-echo "$compared dialogues compared with the native build, $failed differ"
-# Every program of the build has dialogues of its own there.
 while read -r program; do
-  if ! grep -q "^$program"$'\t' "$table"; then
+  table=$source/${program#vornask-}/program.txt
+  inputs=0
+  while IFS=$'\t' read -r kind _ quoted; do
+    [ "$kind" = same ] || continue
+    inputs=$((inputs + 1))
+    # The text between its quotes, with \" for a quote; the rest is printf's %b form.
+    input=${quoted:1:${#quoted}-2}
+    printf '%b' "${input//\\\"/\"}" >"$work/input"
+    run "$work/native" "$native/$program"
+    run "$work/cross" "${emulator[@]}" "$cross/$program$suffix"
+    if [ -n "$windows" ]; then
+      for stream in out err; do
+        sed 's/\r$//' "$work/cross.$stream" >"$work/folded" && mv "$work/folded" "$work/cross.$stream"
+      done
+    fi
+    compared=$((compared + 1))
+    for part in out err status; do
+      if ! cmp -s "$work/native.$part" "$work/cross.$part"; then
+        failed=$((failed + 1))
+        echo "$program with input $quoted: the $part differs (< native, > cross)"
+        diff <(od -c "$work/native.$part") <(od -c "$work/cross.$part") | head -n 12 || true
+        break
+      fi
+    done
+  done <"$table"
+  # Every program of the build has dialogues of its own there.
+  if [ "$inputs" -eq 0 ]; then
     failed=$((failed + 1))
-    echo "$table has no dialogue of $program"
+    echo "$table has no same row of $program: write there same<TAB>-<TAB>\"INPUT\", inputs whose answers every target must give alike"
   fi
 done < <(built_programs "$cross")
+
+echo "$compared dialogues compared with the native build, $failed differ"
 
 # The solver's answers in bits, over every equation the printer makes.
 for build in "$native" "$cross"; do

@@ -164,10 +164,10 @@ foreach(entry IN LISTS entries)
     file(COPY ${SOURCE}/${entry} DESTINATION ${copy})
   endif()
 endforeach()
-file(REMOVE ${copy}/tests/programs/${program}_test.cpp)
+file(REMOVE ${copy}/${program}/${program}_test.cpp)
 case(tests_configured "" -DCONFIGURE=${WORK}/with-the-tests "-DOPTIONS=-DVORNASK_TESTS=ON")
 case(program_without_a_test_of_its_own
-  "vornask-${program} has no tests of its own: add tests/programs/${program}_test.cpp \\(DEVELOPING.md, \"Add a program\"\\)"
+  "vornask-${program} has no tests of its own: add ${program}/${program}_test.cpp \\(DEVELOPING.md, \"Add a program\"\\)"
   -DSOURCE=${copy} -DCONFIGURE=${WORK}/without-a-test-build "-DOPTIONS=-DVORNASK_TESTS=ON")
 
 file(REMOVE_RECURSE ${WORK})

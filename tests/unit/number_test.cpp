@@ -191,7 +191,8 @@ TEST_P(HardDecimal, IsRoundedCorrectly) {
     EXPECT_EQ(bits(value), bits(expected)) << std::hexfloat << value << " is not " << expected;
 }
 
-// The same strings are in same_answers.txt, so that every build must read them alike.
+// The same strings are in areas/program.txt's "same" rows, so that every build must read them
+// alike.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, HardDecimal, testing::Values(
     // Misread by MinGW-w64's scanf.
