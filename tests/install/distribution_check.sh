@@ -64,7 +64,7 @@ package() {
 echo "-- dpkg-buildpackage -us -uc -b of vornask-$version.tar.gz" \
   "(${offline[*]:-with the network: only root can take it away})"
 start=$SECONDS
-package "$work/first" "parallel=$(nproc)"
+package "$work/first" "parallel=${VORNASK_JOBS:-$(nproc)}"
 source=$work/first/vornask-$version
 log=$work/first/build.log
 echo "   built in $((SECONDS - start)) s; dh_auto_test: $(grep -m 1 'tests passed' "$log")"
@@ -130,8 +130,17 @@ fi
 # Built again later, from a folder of another name and length, without the tests: the
 # same bytes, since no time or path of the build goes into the package.
 echo "-- built again, elsewhere and later"
-package "$work/second-build" "nocheck parallel=$(nproc)"
+package "$work/second-build" "nocheck parallel=${VORNASK_JOBS:-$(nproc)}"
 again=$(echo "$work"/second-build/vornask_"$version"-1_*.deb)
+# Without the tests (nocheck: debhelper configures with -DBUILD_TESTING=OFF) no file of
+# tests/ is compiled, as the first build compiled them.
+tests_compiled='Building CXX object .*tests/'
+if ! grep -q "$tests_compiled" "$log" || grep "$tests_compiled" "$work/second-build/build.log"; then
+  echo "the build with nocheck compiles files of the tests, or the first build none"
+  failed=1
+else
+  echo "   nocheck compiles no file of the tests"
+fi
 if cmp "$deb" "$again"; then
   echo "   the same bytes: $(sha256sum <"$deb" | cut -c1-64)"
 else

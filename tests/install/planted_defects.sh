@@ -54,7 +54,7 @@ sed -i 's/^\(target_compile_options(vornask-solver-without-libm INTERFACE\) -fno
 planted_in "$work/libm/vornask-$version/CMakeLists.txt" \
   'target_compile_options(vornask-solver-without-libm INTERFACE)'
 cmake -S "$work/libm/vornask-$version" -B "$work/libm/build" -DCMAKE_BUILD_TYPE=Release \
-  -DVORNASK_TESTS=OFF >/dev/null
+  -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$work/libm/build" --target vornask-quadratic >/dev/null
 cp "$work/libm/build/vornask-quadratic" "$planted/"
 
