@@ -132,7 +132,7 @@ fi
 echo "-- built again, elsewhere and later"
 package "$work/second-build" "nocheck parallel=${VORNASK_JOBS:-$(nproc)}"
 again=$(echo "$work"/second-build/vornask_"$version"-1_*.deb)
-# Without the tests (nocheck: debhelper configures with -DBUILD_TESTING=OFF) no file of
+# Without the tests (nocheck: the recipe configures with -DBUILD_TESTING=OFF) no file of
 # tests/ is compiled, as the first build compiled them.
 tests_compiled='Building CXX object .*tests/'
 if ! grep -q "$tests_compiled" "$log" || grep "$tests_compiled" "$work/second-build/build.log"; then
