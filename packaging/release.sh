@@ -142,7 +142,7 @@ build() {
   echo "-- building for $target"
   if ! {
     cmake -S . -B "$builds/$target" "${toolchain[@]}" -DCMAKE_BUILD_TYPE=Release \
-      -DVORNASK_TESTS=OFF -DVORNASK_WERROR=ON && cmake --build "$builds/$target"
+      -DBUILD_TESTING=OFF -DVORNASK_WERROR=ON && cmake --build "$builds/$target"
   } >"$work/$target.log" 2>&1; then
     # CMake's own message where it stopped, or the end of the compiler's output.
     if grep -q '^CMake Error' "$work/$target.log"; then

@@ -212,6 +212,16 @@ fi
 echo "-- built again, elsewhere and later, with the nocheck profile"
 package "$work/second" /usr/src/packaged-again nocheck "nocheck parallel=$jobs"
 again=$(echo "$work"/second/usr/src/packaged-again/vornask_"$version"-1_*.deb)
+# Without the tests (nocheck: the recipe configures with -DBUILD_TESTING=OFF) no file of
+# tests/ is compiled, as the first build compiled them.
+tests_compiled='Building CXX object .*tests/'
+if ! grep -q "$tests_compiled" "$log" ||
+  grep "$tests_compiled" "$work/second/usr/src/packaged-again/build.log"; then
+  echo "the build with nocheck compiles files of the tests, or the first build none"
+  failed=1
+else
+  echo "   nocheck compiles no file of the tests"
+fi
 if cmp "$deb" "$again"; then
   echo "   the same bytes: $(sha256sum <"$deb" | cut -c1-64)"
 else

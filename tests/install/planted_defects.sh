@@ -54,7 +54,7 @@ sed -i 's/^\(target_compile_options(vornask-solver-without-libm INTERFACE\) -fno
 planted_in "$work/libm/vornask-$version/CMakeLists.txt" \
   'target_compile_options(vornask-solver-without-libm INTERFACE)'
 cmake -S "$work/libm/vornask-$version" -B "$work/libm/build" -DCMAKE_BUILD_TYPE=Release \
-  -DVORNASK_TESTS=OFF >/dev/null
+  -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$work/libm/build" --target vornask-quadratic >/dev/null
 cp "$work/libm/build/vornask-quadratic" "$planted/"
 
@@ -72,7 +72,7 @@ if grep -q 'fstack-clash-protection' "$work/clash/vornask-$version/cmake/flags.c
   exit 1
 fi
 cmake -S "$work/clash/vornask-$version" -B "$work/clash/build" -DCMAKE_BUILD_TYPE=Release \
-  -DVORNASK_TESTS=OFF >/dev/null
+  -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$work/clash/build" >/dev/null
 
 # The amd64 package unpacked and packed again, as it is, and with one more line in its

@@ -108,11 +108,14 @@ as_root() {
     DEBIAN_FRONTEND=noninteractive LANG=C.UTF-8 sh -ec "$1"
 }
 # As the user $user, in a login's environment but without reading ~/.profile, which a
-# block reads where README says so.
+# block reads where README says so; with the caller's VORNASK_JOBS, where it is set, so
+# that README's commands, which take it, run no more jobs than the caller was given.
+jobs=
+[ -z "${VORNASK_JOBS:-}" ] || jobs="VORNASK_JOBS=$VORNASK_JOBS"
 as_user() {
   chroot --userspec="$user:$user" "$root" env -i HOME="/home/$user" USER="$user" \
     LOGNAME="$user" SHELL=/bin/bash PATH=/usr/local/bin:/usr/bin:/bin:/usr/games \
-    LANG=C.UTF-8 bash -ec "$1"
+    LANG=C.UTF-8 $jobs bash -ec "$1"
 }
 # The user who builds from the clone, and the one who installs a release.
 for user in reader newcomer; do

@@ -66,7 +66,7 @@ source_time_inside_checkout() {
   GIT_COMMITTER_DATE=@1000000000 git -C "$work/outer" -c user.name=other \
     -c user.email=other@example.org commit -q --allow-empty -m other
   tar -xzf "$tarball" -C "$work/outer"
-  env -u SOURCE_DATE_EPOCH cmake -S "$work/outer/$folder" -B "$work/build" -DVORNASK_TESTS=OFF \
+  env -u SOURCE_DATE_EPOCH cmake -S "$work/outer/$folder" -B "$work/build" -DBUILD_TESTING=OFF \
     >/dev/null
   time=$(sed -n 's/^ *set(ENV{SOURCE_DATE_EPOCH} "\([0-9]*\)")$/\1/p' "$work/build/cpack-options.cmake")
   [ "$time" = "$commit_time" ] ||

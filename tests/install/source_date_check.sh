@@ -65,7 +65,7 @@ if git -C "$source" rev-parse --verify -q HEAD >/dev/null 2>&1; then
   commit_time=$(git -C "$source" log -1 --format=%ct)
   mkdir "$work/own"
   git -C "$source" archive HEAD | tar -x -C "$work/own"
-  env -u SOURCE_DATE_EPOCH "$cmake" -S "$work/own" -B "$work/own-build" -DVORNASK_TESTS=OFF \
+  env -u SOURCE_DATE_EPOCH "$cmake" -S "$work/own" -B "$work/own-build" -DBUILD_TESTING=OFF \
     >/dev/null 2>"$work/err"
   epoch=$(sed -n 's/.*set(ENV{SOURCE_DATE_EPOCH} "\([0-9]*\)").*/\1/p' "$work/own-build/cpack-options.cmake")
   if [ -s "$work/err" ] || [ "$epoch" != "$commit_time" ]; then

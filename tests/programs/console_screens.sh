@@ -141,18 +141,24 @@ wait_taken() {
   done
 }
 
-# Types KEYS: quoted text as it is, in pieces that send-keys takes, and key names.
+# Types KEYS: quoted text as it is, in pieces that send-keys takes, and key names. On
+# Linux the text and the Enters of one step go in one send-keys, so that they reach the
+# terminal together: a line typed ahead is then in the terminal, and echoed by it, before
+# the program reads the line before it, whatever the load of the machine; typed in
+# several, it would come before or after the program's output as the processes are
+# scheduled. (At wine's console nothing is echoed before it is read.)
 type_keys() {
-  local keys=$1 text
+  local keys=$1 text pending=
   while [ -n "$keys" ]; do
     if [[ $keys =~ ^\ *\"([^\"]*)\"(.*)$ ]]; then
-      text=$(expand "${BASH_REMATCH[1]}")
+      pending+=$(expand "${BASH_REMATCH[1]}")
       keys=${BASH_REMATCH[2]}
-      while [ -n "$text" ]; do
-        tm send-keys -t s -l -- "${text:0:8000}"
-        text=${text:8000}
-      done
+    elif [ "$platform" = linux ] && [[ $keys =~ ^\ *Enter(.*)$ ]]; then
+      pending+=$'\r'
+      keys=${BASH_REMATCH[1]}
     elif [[ $keys =~ ^\ *(Enter|C-c|C-d|C-z)(.*)$ ]]; then
+      send_text "$pending"
+      pending=
       tm send-keys -t s "${BASH_REMATCH[1]}"
       keys=${BASH_REMATCH[2]}
     elif [[ $keys =~ ^\ *$ ]]; then
@@ -161,6 +167,14 @@ type_keys() {
       echo "$0: keys not understood: $keys" >&2
       exit 2
     fi
+  done
+  send_text "$pending"
+}
+send_text() {
+  local text=$1
+  while [ -n "$text" ]; do
+    tm send-keys -t s -l -- "${text:0:8000}"
+    text=${text:8000}
   done
 }
 

@@ -82,8 +82,10 @@ done < <(built_programs "$cross")
 echo "$compared dialogues compared with the native build, $failed differ"
 
 # The solver's answers in bits, over every equation the printer makes.
+# One build at a time in a folder: CI checks several targets at once against one native
+# build.
 for build in "$native" "$cross"; do
-  cmake --build "$build" --target vornask-solver-bits >/dev/null
+  flock "$build/.vornask-build-lock" cmake --build "$build" --target vornask-solver-bits >/dev/null
 done
 "$native/vornask-solver-bits" >"$work/native.bits" 2>/dev/null
 "${emulator[@]}" "$cross/vornask-solver-bits$suffix" 2>/dev/null | tr -d '\r' >"$work/cross.bits"

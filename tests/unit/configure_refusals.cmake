@@ -148,7 +148,7 @@ foreach(row IN ITEMS "ON|" "AUTOMATIC|${refused}" "NOTON|${refused}" "off|${refu
   list(GET fields 1 expect)
   string(REPLACE "@" "${value}" expect "${expect}")
   case(uninstall_${value} "${expect}" -DCONFIGURE=${build}
-    "-DOPTIONS=-DVORNASK_UNINSTALL=${value}\\;-DVORNASK_TESTS=OFF")
+    "-DOPTIONS=-DVORNASK_UNINSTALL=${value}\\;-DBUILD_TESTING=OFF")
 endforeach()
 
 # A program without a test of its own stops the configure of its tests, saying which file
@@ -165,10 +165,10 @@ foreach(entry IN LISTS entries)
   endif()
 endforeach()
 file(REMOVE ${copy}/${program}/${program}_test.cpp)
-case(tests_configured "" -DCONFIGURE=${WORK}/with-the-tests "-DOPTIONS=-DVORNASK_TESTS=ON")
+case(tests_configured "" -DCONFIGURE=${WORK}/with-the-tests "-DOPTIONS=-DBUILD_TESTING=ON")
 case(program_without_a_test_of_its_own
   "vornask-${program} has no tests of its own: add ${program}/${program}_test.cpp \\(DEVELOPING.md, \"Add a program\"\\)"
-  -DSOURCE=${copy} -DCONFIGURE=${WORK}/without-a-test-build "-DOPTIONS=-DVORNASK_TESTS=ON")
+  -DSOURCE=${copy} -DCONFIGURE=${WORK}/without-a-test-build "-DOPTIONS=-DBUILD_TESTING=ON")
 
 file(REMOVE_RECURSE ${WORK})
 if(failures)
