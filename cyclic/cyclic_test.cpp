@@ -183,11 +183,6 @@ INSTANTIATE_TEST_SUITE_P(
             prompt + "abcde" + std::string(2995, 'x') + "\r\n" + shown_result +
                 "for head\r\nfor head\r\n",
             "", 0, rows::followed_by("head -c 60")},
-        // A line typed ahead, beyond the line the program read, stays for the shell.
-        Run{"line_typed_ahead_left_to_the_shell", cyclic,
-            typed({{prompt, "abcdefg\nfor head\n"}, {"bcdea\r\n", "\x04"}}),
-            prompt + "abcdefg\r\nfor head\r\n" + shown_result + "for head\r\n", "", 0,
-            rows::followed_by("head -c 60")},
     }),
     rows::name);
 
@@ -205,38 +200,49 @@ bool interleaved(const std::string& s, const std::string& a, const std::string& 
     return can[a.size()][b.size()];
 }
 
-// The longest line a terminal holds, with its line end, fills one read of 4096 bytes: none
-// of that line is left, and a line typed ahead beyond it is the shell's. The terminal
-// takes that line only once the program has read the first, so its echo may fall anywhere
-// in the program's output.
-class OnATerminalLine : public testing::TestWithParam<const std::string*> {};
+// A line typed ahead, beyond the line the program reads, stays for the shell (here
+// `head`). The terminal wakes the program at the first line end, and echoes the line typed
+// ahead as it takes it, which may be after the program has written its result: so its
+// echo may fall anywhere in the program's output.
+struct TypedAhead {
+    std::string name;
+    std::string line;   // the line the program reads, without its line end
+    std::string ahead;  // the line typed ahead of it, with its line end
+    int head;           // the bytes `head` takes of what is left
+};
 
-TEST_P(OnATerminalLine, FillingAReadLeavesTheLineTypedAhead) {
-    const std::string& cyclic = *GetParam();
+class OnATerminalLine : public testing::TestWithParam<TypedAhead> {};
+
+TEST_P(OnATerminalLine, LeavesTheLineTypedAheadToTheShell) {
+    const TypedAhead& t = GetParam();
     const std::string why = harness::terminal_screens();
     if (!why.empty())
         GTEST_SKIP() << why;
-    const std::string line = "abcde" + std::string(4090, 'x');
-    const harness::Screen s =
-        harness::converse("/bin/sh", {{prompt, line + "\ntyped ahead\n"}, {"bcdea\r\n", "\x04"}},
-                          harness::Console::terminal, {"-c", "\"$0\"; head -c 9", cyclic});
+    const harness::Screen s = harness::converse(
+        "/bin/sh", {{prompt, t.line + "\n" + t.ahead}, {"bcdea\r\n", "\x04"}},
+        harness::Console::terminal, {"-c", "\"$0\"; head -c " + std::to_string(t.head), *cyclic});
     SCOPED_TRACE(harness::report(s));
     EXPECT_FALSE(s.timed_out);
     EXPECT_EQ(s.status, 0);
-    const std::string typed = prompt + line + "\r\n", printed = "typed ahe";
+    const std::string typed = prompt + t.line + "\r\n";
+    const std::string printed = on_screen(t.ahead.substr(0, t.head));
     ASSERT_GE(s.shown.size(), typed.size() + printed.size());
     EXPECT_EQ(s.shown.substr(0, typed.size()), typed);
     EXPECT_EQ(s.shown.substr(s.shown.size() - printed.size()), printed);
     const std::string between =
         s.shown.substr(typed.size(), s.shown.size() - typed.size() - printed.size());
-    EXPECT_TRUE(interleaved(between, shown_result, "typed ahead\r\n")) << harness::escaped(between);
+    EXPECT_TRUE(interleaved(between, shown_result, on_screen(t.ahead)))
+        << harness::escaped(between);
 }
 
-// For Windows programs it skips; the console table's line_typed_ahead_after_a_long_line
-// shows it at wine's console.
-INSTANTIATE_TEST_SUITE_P(Long, OnATerminalLine, testing::Values(cyclic),
-                         [](const testing::TestParamInfo<const std::string*>&) {
-                             return std::string("cyclic");
-                         });
+// The longest line a terminal holds, with its line end, fills one read of 4096 bytes: none
+// of that line is left, and the line typed ahead beyond it is the shell's. For Windows
+// programs they skip; the console table's line_typed_ahead_after_a_long_line shows the
+// long one at wine's console.
+INSTANTIATE_TEST_SUITE_P(
+    Long, OnATerminalLine,
+    testing::Values(TypedAhead{"cyclic", "abcde" + std::string(4090, 'x'), "typed ahead\n", 9},
+                    TypedAhead{"line_typed_ahead_left_to_the_shell", "abcdefg", "for head\n", 60}),
+    [](const testing::TestParamInfo<TypedAhead>& info) { return info.param.name; });
 
 }  // namespace

@@ -81,8 +81,6 @@ bool waits_for_input(pid_t pid, const Identity& input);
 
 // The bytes the process has read so far (rchar in /proc/PID/io), or -1.
 long bytes_read(pid_t pid);
-// Whether every process of the process group `group` is stopped (and there is one).
-bool group_stopped(pid_t group);
 
 // runner.cpp
 

@@ -1,12 +1,9 @@
 // What /proc shows of a running program: whether it waits in a read of its standard
-// input, how many bytes it has read, and whether its processes are stopped.
-#include <dirent.h>
+// input, and how many bytes it has read.
 #include <sys/stat.h>
 #include <sys/syscall.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "internal.h"
 
@@ -49,37 +46,6 @@ long bytes_read(pid_t pid) {
         count = -1;
     std::fclose(f);
     return count;
-}
-
-bool group_stopped(pid_t group) {
-    DIR* proc = opendir("/proc");
-    if (proc == nullptr)
-        return false;
-    bool any = false, all = true;
-    while (const dirent* entry = readdir(proc)) {
-        char* end = nullptr;
-        const long pid = std::strtol(entry->d_name, &end, 10);
-        if (end == entry->d_name || *end != '\0')
-            continue;
-        char path[64], line[512] = "";
-        std::snprintf(path, sizeof path, "/proc/%ld/stat", pid);
-        FILE* f = std::fopen(path, "r");
-        if (f == nullptr)
-            continue;
-        const bool got = std::fgets(line, sizeof line, f) != nullptr;
-        std::fclose(f);
-        // "PID (NAME) STATE PPID PGRP ...", where NAME may hold blanks and parentheses.
-        const char* after = got ? std::strrchr(line, ')') : nullptr;
-        char state = 0;
-        long parent = 0, pgrp = 0;
-        if (after == nullptr ||
-            std::sscanf(after + 1, " %c %ld %ld", &state, &parent, &pgrp) != 3 || pgrp != group)
-            continue;
-        any = true;
-        all = all && (state == 'T' || state == 't');
-    }
-    closedir(proc);
-    return any && all;
 }
 
 }  // namespace detail

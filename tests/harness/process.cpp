@@ -116,25 +116,6 @@ std::string escaped(const std::string& bytes) {
     return s;
 }
 
-// The terminal's echo of an answer of several lines, each of printable characters, that
-// the terminal holds whole (a Linux terminal holds 4096 bytes, and echoes nothing of a
-// line beyond): empty for any other answer, whose echo is not waited for.
-static std::string echo_of_lines(const std::string& answer) {
-    const size_t first_end = answer.find('\n');
-    if (first_end == std::string::npos || first_end + 1 == answer.size() || answer.size() >= 4096)
-        return "";
-    std::string echo;
-    for (const unsigned char ch : answer) {
-        if (ch == '\n')
-            echo += "\r\n";
-        else if (ch >= 0x20 && ch < 0x7f)
-            echo += static_cast<char>(ch);
-        else
-            return "";
-    }
-    return echo;
-}
-
 Screen converse(const std::string& program, const std::vector<Step>& steps, Console console,
                 const std::vector<std::string>& args, Stdout out) {
     prepare_parent();
@@ -237,27 +218,7 @@ Screen converse(const std::string& program, const std::vector<Step>& steps, Cons
             break;
         typed_at = screen.shown.size();
         read_when_typed = bytes_read(pid);
-        // Lines typed ahead of the one the program reads are all in the terminal, and
-        // echoed, before the program runs on: the terminal wakes its reader at the first
-        // line end, and on another processor the program's output could otherwise come
-        // before the echo of the rest, as the processes happen to be scheduled.
-        const std::string echo = console == Console::terminal ? echo_of_lines(step.answer) : "";
-        if (!echo.empty()) {
-            kill(-pid, SIGSTOP);
-            while (!group_stopped(pid) && Clock::now() < deadline)
-                usleep(200);
-        }
-        const bool written = write(to_child, step.answer.data(), step.answer.size()) >= 0;
-        if (!echo.empty()) {
-            while (written && open && screen.shown.find(echo, typed_at) == std::string::npos &&
-                   Clock::now() < deadline) {
-                pollfd fd{from_child, POLLIN, 0};
-                if (poll(&fd, 1, 1) > 0)
-                    open = drain(from_child, screen.shown);
-            }
-            kill(-pid, SIGCONT);
-        }
-        if (!written)
+        if (write(to_child, step.answer.data(), step.answer.size()) < 0)
             break;
     }
     while (!screen.timed_out && more()) {
