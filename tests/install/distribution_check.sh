@@ -139,7 +139,8 @@ failed=0
 # A package that the build root gets only as another's dependency (debhelper brings man-db)
 # may not be there in another release of the distribution: each package of README's
 # install line, which the build and its tests need, is in the build daemon's root as it
-# was bootstrapped (build-essential) or named by the recipe itself.
+# was bootstrapped (build-essential) or named by the recipe itself. But ninja-build, the
+# generator of README's presets only: the recipe builds with CMake's default, make.
 echo "-- README's packages in the build root or the recipe's Build-Depends"
 tar -xOf "$image" ./var/lib/dpkg/status |
   awk '/^Package: / { name = $2 } /^Status: .* installed$/ { print name }' | sort >"$work/base"
@@ -148,13 +149,14 @@ sed -n '/^Build-Depends:/,/^[A-Z]/p' "$source/debian/control" | sed '$d; s/^Buil
 line=$(grep -m 1 '^apt-get update && apt-get install' "$source/README.md" || true)
 [ -n "$line" ] || fail "README has no line \"apt-get update && apt-get install ...\" of the packages to build and test"
 for name in ${line##*install -y}; do
+  [ "$name" != ninja-build ] || continue
   if ! grep -qx -- "$name" "$work/base" "$work/declared"; then
     echo "README's $name is neither in the build root (build-essential) nor among the Build-Depends" \
       "of tests/install/debian/control: add it there"
     failed=1
   fi
 done
-[ "$failed" -ne 0 ] || echo "   $(wc -w <<<"${line##*install -y}") packages, each there"
+[ "$failed" -ne 0 ] || echo "   $(($(wc -w <<<"${line##*install -y}") - 1)) packages, each there"
 
 echo "-- blhc --all on the build log"
 blhc --all "$log" >"$work/blhc" 2>&1 || true
