@@ -148,15 +148,17 @@ sed -n '/^Build-Depends:/,/^[A-Z]/p' "$source/debian/control" | sed '$d; s/^Buil
   tr ',' '\n' | awk 'NF { print $1 }' | sort >"$work/declared"
 line=$(grep -m 1 '^apt-get update && apt-get install' "$source/README.md" || true)
 [ -n "$line" ] || fail "README has no line \"apt-get update && apt-get install ...\" of the packages to build and test"
+checked=0
 for name in ${line##*install -y}; do
   [ "$name" != ninja-build ] || continue
+  checked=$((checked + 1))
   if ! grep -qx -- "$name" "$work/base" "$work/declared"; then
     echo "README's $name is neither in the build root (build-essential) nor among the Build-Depends" \
       "of tests/install/debian/control: add it there"
     failed=1
   fi
 done
-[ "$failed" -ne 0 ] || echo "   $(($(wc -w <<<"${line##*install -y}") - 1)) packages, each there"
+[ "$failed" -ne 0 ] || echo "   $checked packages, each there"
 
 echo "-- blhc --all on the build log"
 blhc --all "$log" >"$work/blhc" 2>&1 || true
