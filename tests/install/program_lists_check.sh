@@ -59,9 +59,10 @@ filled() {
 failures=0
 copy "$@"
 if ! bash "$check" "$work/tree" "$@" >"$work/out" 2>&1; then
-  echo "the texts as they stand fail the check:"
+  # A fault planted into texts that fail already proves nothing: mend them first.
+  echo "the texts as they stand fail the check (tests/install/program_lists.sh), so no fault is planted:"
   cat "$work/out"
-  failures=1
+  exit 1
 else
   echo "as they stand: passed"
 fi

@@ -125,7 +125,13 @@ for user in reader newcomer; do
   chown "$(stat -c %u:%g "$root/home/$user")" "$root/tmp/readme-cwd-$user"
 done
 as_root 'chown -R newcomer: /srv/vornask'
-dialogue='The area of the circle is 78.539750'
+# What "3 4 10" piped into vornask-areas writes on its last line: README's dialogue of it,
+# which the documents' checks hold to the program, has its last prompt (the answer typed
+# after it left out) and its result there, which over a pipe share one line.
+mapfile -t dialogue < <(awk '/^\$ vornask-areas$/ { on = 1; next } on && /^```/ { exit } on' \
+  "$repo/README.md")
+((${#dialogue[@]} >= 2)) || { echo "README has no dialogue of vornask-areas" >&2; exit 1; }
+piped="${dialogue[-2]%: *}: ${dialogue[-1]}"
 for block in "$root"/readme/*.release.sh "$root"/readme/[0-9][0-9].sh; do
   [ -f "$block" ] || continue
   user=newcomer
@@ -165,12 +171,12 @@ for block in "$root"/readme/*.release.sh "$root"/readme/[0-9][0-9].sh; do
   elif grep -q '^apt-get remove .*vornask' "$block"; then
     as_root '! test -e /usr/bin/vornask-areas && ! dpkg-query -W vornask 2>/dev/null'
   elif grep -q '^apt-get install .*vornask_' "$block"; then
-    as_root "printf '3 4 10' | /usr/bin/vornask-areas | tail -n 1 | grep -qxF 'Enter the diameter of a circle: $dialogue'; man -w vornask-areas"
+    as_root "printf '3 4 10' | /usr/bin/vornask-areas | tail -n 1 | grep -qxF '$piped'; man -w vornask-areas"
   elif grep -q '^tar .*-linux-x86_64\.tar\.gz' "$block"; then
-    as_user "printf '3 4 10' | ~/vornask-*-linux-x86_64/bin/vornask-areas | tail -n 1 | grep -qxF 'Enter the diameter of a circle: $dialogue'; man -l ~/vornask-*-linux-x86_64/share/man/man1/vornask-areas.1.gz >/dev/null"
+    as_user "printf '3 4 10' | ~/vornask-*-linux-x86_64/bin/vornask-areas | tail -n 1 | grep -qxF '$piped'; man -l ~/vornask-*-linux-x86_64/share/man/man1/vornask-areas.1.gz >/dev/null"
   elif grep -q '^cp .*-linux-x86_64/bin' "$block"; then
     # By its name, in a new login's shell.
-    as_user "cd; . ./.profile; printf '3 4 10' | vornask-areas | tail -n 1 | grep -qxF 'Enter the diameter of a circle: $dialogue'; test \"\$(command -v vornask-areas)\" = ~/.local/bin/vornask-areas; man -w vornask-areas"
+    as_user "cd; . ./.profile; printf '3 4 10' | vornask-areas | tail -n 1 | grep -qxF '$piped'; test \"\$(command -v vornask-areas)\" = ~/.local/bin/vornask-areas; man -w vornask-areas"
   elif grep -q '^rm .*-linux-x86_64' "$block"; then
     left=$(as_user 'find ~ -path "*vornask*"')
     [ -z "$left" ] || { echo "left after removing the static build: $left"; exit 1; }

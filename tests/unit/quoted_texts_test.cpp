@@ -430,41 +430,6 @@ INSTANTIATE_TEST_SUITE_P(Documents, PlantedFault, testing::ValuesIn(planted()),
                                         : info.param.fault;
                          });
 
-// Where prose must name the programs, it names exactly those of the build: README's table,
-// a row each in the build's order, and each page's SEE ALSO, every other program.
-TEST(Documents, NameEveryProgram) {
-    std::vector<std::string> names, in_table;
-    for (const built::Program& b : built::programs)
-        names.push_back(b.name);
-    std::istringstream readme(read_file(SOURCE_DIR "/README.md"));
-    bool in_programs = false;  // in the table whose heading is "| program | what it does |"
-    for (std::string line; std::getline(readme, line);) {
-        if (line == "| program | what it does |")
-            in_programs = true;
-        else if (line.rfind("|", 0) != 0)
-            in_programs = false;
-        else if (in_programs && line.rfind("| `vornask-", 0) == 0)
-            in_table.push_back(line.substr(3, line.find('`', 3) - 3));
-    }
-    EXPECT_EQ(in_table, names) << "README's table of programs";
-    for (const built::Program& b : built::programs) {
-        const std::string page = SOURCE_DIR "/" + std::string(b.folder) + "/" + b.name + ".1";
-        std::istringstream roff(read_file(page));
-        std::vector<std::string> others, see_also;
-        for (const std::string& name : names)
-            if (name != b.name)
-                others.push_back(name + "(1)");
-        bool in_see_also = false;
-        for (std::string line; std::getline(roff, line);) {
-            if (line.rfind(".SH", 0) == 0)
-                in_see_also = line == ".SH SEE ALSO";
-            else if (in_see_also && line.rfind(".BR vornask-", 0) == 0)
-                see_also.push_back(line.substr(4, line.find(' ', 4) - 4) + "(1)");
-        }
-        EXPECT_EQ(see_also, others) << page << ": SEE ALSO";
-    }
-}
-
 INSTANTIATE_TEST_SUITE_P(Documents, Quotes, testing::ValuesIn(documents()),
                          [](const testing::TestParamInfo<Document>& info) {
                              return info.param.name;
