@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogues, OverPipes,
 // On a terminal (cooked mode with echo, "\n" shown as "\r\n"), a line end goes before a
 // message only where the cursor is not at the start of a line. For Windows programs
 // these rows skip (wine draws its console on a pseudo-terminal); the console table,
-// console_screens.txt, shows the dialogues of most of them at wine's console.
+// screens.txt, shows the dialogues of most of them at wine's console.
 VORNASK_RUN_TABLE(OnATerminal, MessagesStartALineOfTheirOwn)
 
 // The message and the result as the terminal shows them.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Plays each dialogue of tests/programs/console_screens.txt, and each terminal example of
-# the programs' manual pages (as man renders them: the lines of the example are the
+# Plays each dialogue of the console table (tests/programs/console_screens.txt, the format
+# and the dialogues that are no one program's, then FOLDER/screens.txt of each program in
+# PROGRAMS), and each terminal example of the programs' manual pages (as man renders them: the lines of the example are the
 # screen, what is in bold after a prompt is typed there, then Enter), in a tmux pane, as
 # a user at a console meets the programs, and compares the screen that tmux renders,
 # cursor included:
@@ -26,7 +27,7 @@ programs=$(cd "$2" && pwd)
 shift 2
 only=("$@")
 root=$(cd "$(dirname "$0")/../.." && pwd)
-table=$root/tests/programs/console_screens.txt
+shared=$root/tests/programs/console_screens.txt
 . "$root/tests/targets/targets.sh"
 export LC_ALL=C.UTF-8
 unset TMUX  # a server of its own, even when run inside tmux
@@ -336,6 +337,21 @@ page_cases() {
   done
 }
 
+# The table's files: the shared one, then FOLDER/screens.txt of each program in PROGRAMS
+# that has one, each line of a file after a line \x1e FILE, which names it.
+table_lines() {
+  local file folder
+  for file in "$shared" "$root"/*/screens.txt; do
+    if [ "$file" != "$shared" ]; then
+      folder=$(basename "$(dirname "$file")")
+      [ -e "$programs/vornask-$folder" ] || [ -e "$programs/vornask-$folder.exe" ] || continue
+    fi
+    printf '\x1e%s\n' "$file"
+    cat "$file"
+    echo
+  done
+}
+
 passed=0 failed=0 skipped=0
 # Reads the table into cases: per case its steps (kind, prompt, keys) and the rows for
 # this platform; then plays each.
@@ -368,7 +384,7 @@ run_case() {
   fi
 }
 
-name= in_rows=0 wanted=0 own=0
+name= in_rows=0 wanted=0 own=0 table= names=$'\n'
 : >"$work/steps"
 : >"$work/rows"
 : >"$work/ahead"
@@ -393,6 +409,10 @@ while IFS= read -r line || [ -n "$line" ]; do
     continue
   fi
   in_rows=0
+  if [[ $line == $'\x1e'* ]]; then
+    table=${line#?}
+    continue
+  fi
   [[ $line == '#'* || -z $line ]] && continue
   mine=1 prefixed=0
   if [[ $line =~ ^(linux|windows):\ (.*)$ ]]; then
@@ -402,6 +422,11 @@ while IFS= read -r line || [ -n "$line" ]; do
   fi
   if [[ $line =~ ^case\ ([a-z0-9_]+)(\ (linux|windows))?$ ]]; then
     next=${BASH_REMATCH[1]} where=${BASH_REMATCH[3]}
+    if [[ $names == *$'\n'"$next"$'\n'* ]]; then
+      echo "$0: case $next of $table is named twice in the table" >&2
+      exit 2
+    fi
+    names+=$next$'\n'
     finish_case
     name=$next wanted=1 own=0
     [ -z "$where" ] || [ "$where" = "$platform" ] || wanted=0
@@ -427,7 +452,7 @@ while IFS= read -r line || [ -n "$line" ]; do
     echo "$0: a line of $table not understood: $line" >&2
     exit 2
   fi
-done < <(cat "$table" && echo && page_cases)
+done < <(table_lines && printf '\x1e%s\n' "the pages' examples" && page_cases)
 finish_case
 
 echo "$platform console: $passed passed, $failed failed, $skipped not for $platform"
