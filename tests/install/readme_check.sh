@@ -96,6 +96,13 @@ awk '
   /^```/ { inside = 0; next }
   inside { print "   " $0 }' "$repo/README.md"
 
+# What "3 4 10" piped into vornask-areas writes on its last line: README's dialogue of it,
+# which the documents' checks hold to the program, has its last prompt (the answer typed
+# after it left out) and its result there, which over a pipe share one line.
+mapfile -t dialogue < <(awk '/^\$ vornask-areas$/ { on = 1; next } on && /^```/ { exit } on' \
+  "$repo/README.md")
+((${#dialogue[@]} >= 2)) || { echo "README has no dialogue of vornask-areas" >&2; exit 1; }
+printf '%s\n' "${dialogue[-2]%: *}: ${dialogue[-1]}" >"$root/readme/piped"
 # Runs the blocks in the root, in a mount namespace of its own.
 cat >"$root/readme/run" <<'EOF'
 set -eu
@@ -125,13 +132,7 @@ for user in reader newcomer; do
   chown "$(stat -c %u:%g "$root/home/$user")" "$root/tmp/readme-cwd-$user"
 done
 as_root 'chown -R newcomer: /srv/vornask'
-# What "3 4 10" piped into vornask-areas writes on its last line: README's dialogue of it,
-# which the documents' checks hold to the program, has its last prompt (the answer typed
-# after it left out) and its result there, which over a pipe share one line.
-mapfile -t dialogue < <(awk '/^\$ vornask-areas$/ { on = 1; next } on && /^```/ { exit } on' \
-  "$repo/README.md")
-((${#dialogue[@]} >= 2)) || { echo "README has no dialogue of vornask-areas" >&2; exit 1; }
-piped="${dialogue[-2]%: *}: ${dialogue[-1]}"
+piped=$(cat "$root/readme/piped")
 for block in "$root"/readme/*.release.sh "$root"/readme/[0-9][0-9].sh; do
   [ -f "$block" ] || continue
   user=newcomer
