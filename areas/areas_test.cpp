@@ -1,7 +1,7 @@
 // vornask-areas over a pipe: the two areas for the answers in every form the number rule
 // takes, each way a read fails, with what was written before it, and long inputs; answers
 // split between reads, across a read's end, and what it leaves of a file; its dialogues
-// typed over pipes and on a terminal.
+// typed over pipes (on a terminal, its dialogues are cases of screens.txt).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,11 +17,8 @@ namespace {
 using rows::bytes;
 using rows::file;
 using rows::followed_by;
-using rows::in_shell;
 using rows::pieces;
 using rows::Run;
-using rows::typed;
-using texts::on_screen;
 using namespace texts;
 using namespace texts::areas;
 
@@ -296,77 +293,6 @@ INSTANTIATE_TEST_SUITE_P(
         "areas", areas,
         rows::typed_over_pipes({{length, "3\n"}, {width, "4\n"}, {diameter, "10\n"}}),
         full("12.000000", "78.539750"), "", 0}),
-    rows::name);
-
-// On a terminal (cooked mode with echo, "\n" shown as "\r\n"), a line end goes before a
-// message only where the cursor is not at the start of a line. For Windows programs
-// these rows skip (wine draws its console on a pseudo-terminal); the console table,
-// screens.txt, shows the dialogues of most of them at wine's console.
-VORNASK_RUN_TABLE(OnATerminal, MessagesStartALineOfTheirOwn)
-
-// The messages as the terminal shows them.
-std::string shown_refused(const std::string& what, const std::string& found) {
-    return on_screen(expected_number(name, what, found));
-}
-std::string shown_ended_before(const std::string& what) {
-    return on_screen(ended_before(name, what));
-}
-const std::string full_device = "No space left on device";
-
-INSTANTIATE_TEST_SUITE_P(
-    Screens, OnATerminal,
-    testing::ValuesIn(std::vector<Run>{
-        // Enter has put the cursor at the start of a line: no blank line before the message.
-        Run{"wrong_answer_typed", areas, typed({{length, "abc\n"}}),
-            length + "abc\r\n" + shown_refused("the length", "abc"), "", 1},
-        // The width's answer was typed with the length's: the width prompt stands alone.
-        Run{"rest_of_a_typed_line", areas, typed({{length, "3x\n"}}),
-            length + "3x\r\n" + width + "\r\n" +
-                on_screen(texts::glued(name, "the width", "x", "the length", "3x")),
-            "", 1},
-        // Ctrl-D leaves the cursor where it was: on the prompt's line.
-        Run{"end_of_input_at_the_first_prompt", areas, typed({{length, "\x04"}}),
-            length + "\r\n" + shown_ended_before("the length"), "", 1},
-        Run{"end_of_input_at_a_later_prompt", areas, typed({{length, "3\n"}, {width, "\x04"}}),
-            length + "3\r\n" + width + "\r\n" + shown_ended_before("the width"), "", 1},
-        // Ctrl-D in mid-line hands over what was typed, but does not end the input: the
-        // answer typed on is the same answer.
-        Run{"answer_split_by_ctrl_d", areas,
-            typed({{length, "2\x04"}, {"2", "5\n"}, {width, "4\n"}, {diameter, "1\n"}}),
-            length + "25\r\n" + width + "4\r\n" + on_screen(rectangle("100.000000")) + diameter +
-                "1\r\n" + on_screen(circle("0.785397")),
-            "", 0},
-        Run{"wrong_answer_then_end_of_input", areas, typed({{length, "abc\x04"}, {"abc", "\x04"}}),
-            length + "abc\r\n" + shown_refused("the length", "abc"), "", 1},
-        // Ctrl-D in mid-line leaves the cursor after what was typed: what the program
-        // writes next begins a new line, a prompt, a result line or a message alike, and
-        // never after a blank line.
-        Run{"message_after_ctrl_d_in_mid_line", areas, typed({{length, "x 1\x04"}}),
-            length + "x 1\r\n" + shown_refused("the length", "x"), "", 1},
-        Run{"prompt_after_ctrl_d_in_mid_line", areas, typed({{length, "3\x04"}, {"3", "\x04"}}),
-            length + "3\r\n" + width + "\r\n" + shown_ended_before("the width"), "", 1},
-        Run{"prompt_then_message_after_ctrl_d", areas, typed({{length, "3 x\x04"}}),
-            length + "3 x\r\n" + width + "\r\n" + shown_refused("the width", "x"), "", 1},
-        // With standard output on /dev/full no prompt reaches the screen: each answer is
-        // typed once the program waits for it.
-        Run{"write_error_after_ctrl_d",
-            areas,
-            typed({{"", "3 4 10\x04", true}, {"", "\x04", true}}),
-            "3 4 10\r\n" + on_screen(texts::write_error(name, full_device)),
-            "",
-            1,
-            {},
-            harness::Stdout::dev_full},
-        // Input from a pipe is not echoed: the cursor stands after the width prompt.
-        Run{"piped_input_shown_on_the_terminal", areas, typed({}),
-            prompts + "\r\n" + shown_ended_before("the width"), "", 1, rows::fed_by("printf 3")},
-        // Standard error in a file: the file holds the message and nothing else (shown on
-        // the terminal, its line end is "\r\n" as every other).
-        Run{"errors_to_a_file", areas, typed({{length, "abc\n"}}),
-            length + "abc\r\n" + shown_refused("the length", "abc"), "", 0,
-            in_shell("log=$(mktemp) && \"$0\" 2>\"$log\"; status=$?; cat \"$log\"; rm -f "
-                     "\"$log\"; [ $status = 1 ]")},
-    }),
     rows::name);
 
 }  // namespace

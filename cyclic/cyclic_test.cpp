@@ -1,6 +1,6 @@
 // vornask-cyclic: the five bytes rotated, whatever they are, random bytes, and input that
-// ends early, over a pipe; input split between reads, and what it leaves of a file; its
-// dialogues typed over pipes and on a terminal.
+// ends early, over a pipe; input split between reads, and what it leaves of a file; a long
+// line typed on a terminal (its other terminal dialogues are cases of screens.txt).
 #include <gtest/gtest.h>
 
 #include <random>
@@ -138,53 +138,8 @@ INSTANTIATE_TEST_SUITE_P(Dialogues, OverPipes,
                                              rotated("bcdea"), "", 0}),
                          rows::name);
 
-// On a terminal (cooked mode with echo, "\n" shown as "\r\n"), a line end goes before a
-// message only where the cursor is not at the start of a line. For Windows programs
-// these rows skip (wine draws its console on a pseudo-terminal); the console table,
-// screens.txt, shows the dialogues of most of them at wine's console.
-VORNASK_RUN_TABLE(OnATerminal, MessagesStartALineOfTheirOwn)
-
-// The message and the result as the terminal shows them.
-std::string shown_ended_after(int got) {
-    return on_screen(ended_after(got));
-}
+// The result as the terminal shows it.
 const std::string shown_result = on_screen(heading + "bcdea\n");
-const std::string full_device = "No space left on device";
-
-INSTANTIATE_TEST_SUITE_P(
-    Screens, OnATerminal,
-    testing::ValuesIn(std::vector<Run>{
-        // Ctrl-D in the middle of a line hands over what was typed, and the cursor stays
-        // after it; a second one ends the input.
-        Run{"end_of_input_after_part_of_a_line", cyclic,
-            typed({{prompt, "ab\x04"}, {"ab", "\x04"}}), prompt + "ab\r\n" + shown_ended_after(2),
-            "", 1},
-        Run{"end_of_input_after_a_whole_line", cyclic, typed({{prompt, "ab\n"}, {"\r\n", "\x04"}}),
-            prompt + "ab\r\n" + shown_ended_after(3), "", 1},
-        // Ctrl-D after the longest line a terminal holds: one read of 4095 bytes, and the
-        // cursor after them.
-        Run{"ctrl_d_after_the_longest_line", cyclic,
-            typed({{prompt, "abcde" + std::string(4090, 'x') + "\x04"}}),
-            prompt + "abcde" + std::string(4090, 'x') + "\r\n" + shown_result, "", 0},
-        Run{"cyclic_write_error_after_ctrl_d",
-            cyclic,
-            typed({{"", "abcde\x04", true}}),
-            "abcde\r\n" + on_screen(texts::write_error(texts::cyclic::name, full_device)),
-            "",
-            1,
-            {},
-            harness::Stdout::dev_full},
-        // The rest of a long typed line is the program's: none of it reaches the shell that
-        // started it, and the line typed after it is the shell's.
-        Run{"rest_of_a_long_line_not_left_to_the_shell", cyclic,
-            typed({{prompt, "abcde" + std::string(2995, 'x') + "\n"},
-                   {"bcdea\r\n", "for head\n"},
-                   {"for head\r\n", "\x04"}}),
-            prompt + "abcde" + std::string(2995, 'x') + "\r\n" + shown_result +
-                "for head\r\nfor head\r\n",
-            "", 0, rows::followed_by("head -c 60")},
-    }),
-    rows::name);
 
 // Whether `s` is the bytes of `a` and of `b` mixed, each in its own order.
 bool interleaved(const std::string& s, const std::string& a, const std::string& b) {

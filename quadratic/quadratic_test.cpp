@@ -1,6 +1,6 @@
 // vornask-quadratic over a pipe: real and complex solutions, equations where the formula
 // as written loses them, and each answer it refuses; what it leaves of a file; its
-// dialogues typed over pipes and on a terminal.
+// dialogue typed over pipes (on a terminal, its dialogues are cases of screens.txt).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,8 +17,6 @@ using rows::bytes;
 using rows::file;
 using rows::followed_by;
 using rows::Run;
-using rows::typed;
-using texts::on_screen;
 using namespace texts;
 using namespace texts::quadratic;
 
@@ -208,31 +206,5 @@ INSTANTIATE_TEST_SUITE_P(Dialogues, OverPipes,
                              rows::typed_over_pipes({{a, "1\n"}, {b, "-3\n"}, {c, "2\n"}}),
                              solved("2.000000", "1.000000"), "", 0}),
                          rows::name);
-
-// On a terminal (cooked mode with echo, "\n" shown as "\r\n"), a line end goes before a
-// message only where the cursor is not at the start of a line. For Windows programs
-// these rows skip (wine draws its console on a pseudo-terminal); the console table,
-// screens.txt, shows the dialogues of most of them at wine's console.
-VORNASK_RUN_TABLE(OnATerminal, MessagesStartALineOfTheirOwn)
-
-const std::string shown_not_quadratic = on_screen(not_quadratic("0"));
-
-INSTANTIATE_TEST_SUITE_P(
-    Screens, OnATerminal,
-    testing::ValuesIn(std::vector<Run>{
-        Run{"zero_a_typed", quadratic, typed({{a, "0\n"}, {b, "1\n"}, {c, "2\n"}}),
-            a + "0\r\n" + b + "1\r\n" + c + "2\r\n" + shown_not_quadratic, "", 1},
-        Run{"a_line_of_answers", quadratic, typed({{a, "0 1 2\n"}}),
-            a + "0 1 2\r\n" + b + c + "\r\n" + shown_not_quadratic, "", 1},
-        Run{"zero_a_then_end_of_input", quadratic,
-            typed({{a, "0\n"}, {b, "1\n"}, {c, "2\x04"}, {"2", "\x04"}}),
-            a + "0\r\n" + b + "1\r\n" + c + "2\r\n" + shown_not_quadratic, "", 1},
-        Run{"results_after_ctrl_d_in_mid_line", quadratic,
-            typed({{a, "1\n"}, {b, "-3\n"}, {c, "2\x04"}, {"2", "\x04"}}),
-            a + "1\r\n" + b + "-3\r\n" + c + "2\r\n" +
-                on_screen(texts::quadratic::solutions("2.000000", "1.000000")),
-            "", 0},
-    }),
-    rows::name);
 
 }  // namespace

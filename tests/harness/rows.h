@@ -1,8 +1,10 @@
 // The one row of the tables that run a program: its input, the command around it, and
 // all it must give back. play() runs a row as its user meets it, and VORNASK_RUN_TABLE
 // names a table's test, whose rows are its INSTANTIATE_TEST_SUITE_P's values; a new row
-// is one line of such a table. Where the input is typed at the prompts, on a terminal or
-// over pipes, `out` is all that the screen shows, standard error included.
+// is one line of such a table. The console table's cases on a pseudo-terminal
+// (NAME/screens.txt) are rows too, which tests/programs/terminal_screens_test.cpp plays.
+// Where the input is typed at the prompts, on a terminal or over pipes, `out` is all that
+// the screen shows, standard error included.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -9,6 +9,9 @@
 # - windows: the Windows programs in PROGRAMS (vornask-*.exe) started from cmd at wine's
 #   console, in a WINEPREFIX made once for the run, with the pane's ISIG off, so that
 #   Ctrl-C and Ctrl-Z reach the console as keys, as at a Windows console.
+# A case for the pseudo-terminal alone (`case NAME pty`) is not played here, and a case's
+# pseudo-terminal lines (bytes, status, command, stdout, read, "pty: ") are passed over:
+# tests/programs/terminal_screens_test.cpp plays those.
 # Prints a line for each case and fails where any case's screen differs.
 #
 #   console_screens.sh linux|windows PROGRAMS [CASE...]
@@ -415,13 +418,13 @@ while IFS= read -r line || [ -n "$line" ]; do
   fi
   [[ $line == '#'* || -z $line ]] && continue
   mine=1 prefixed=0
-  if [[ $line =~ ^(linux|windows):\ (.*)$ ]]; then
+  if [[ $line =~ ^(linux|windows|pty):\ (.*)$ ]]; then
     prefixed=1
     [ "${BASH_REMATCH[1]}" = "$platform" ] || mine=0
     line=${BASH_REMATCH[2]}
   fi
-  if [[ $line =~ ^case\ ([a-z0-9_]+)(\ (linux|windows))?$ ]]; then
-    next=${BASH_REMATCH[1]} where=${BASH_REMATCH[3]}
+  if [[ $line =~ ^case\ ([a-z0-9_]+)((\ (linux|windows|pty))*)$ ]]; then
+    next=${BASH_REMATCH[1]} players=${BASH_REMATCH[2]}
     if [[ $names == *$'\n'"$next"$'\n'* ]]; then
       echo "$0: case $next of $table is named twice in the table" >&2
       exit 2
@@ -429,7 +432,18 @@ while IFS= read -r line || [ -n "$line" ]; do
     names+=$next$'\n'
     finish_case
     name=$next wanted=1 own=0
-    [ -z "$where" ] || [ "$where" = "$platform" ] || wanted=0
+    # Its consoles: those it names, or both where it names none; a case for the
+    # pseudo-terminal alone (terminal_screens_test plays it) is not this script's.
+    consoles=${players// pty/}
+    if [ -z "$consoles" ] && [ -n "$players" ]; then
+      name=
+    elif [ -n "$consoles" ] && [[ " $consoles " != *" $platform "* ]]; then
+      wanted=0
+    fi
+  elif [[ $line =~ ^(bytes|command)\ \".*\"$ || $line =~ ^status\ [0-9]+$ ||
+    $line == "stdout /dev/full" || $line =~ ^read\ type\  ]]; then
+    # The pseudo-terminal's expectations and steps, which terminal_screens_test plays.
+    :
   elif [[ $line =~ ^at\ \"([^\"]*)\"\ (type|paste)\ (.*)$ ]]; then
     [ $mine = 1 ] && printf 'at\x1f%s\x1f%s\x1f%s\n' "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}" \
       "${BASH_REMATCH[3]}" >>"$work/steps"
