@@ -156,8 +156,12 @@ class OnATerminal : public testing::TestWithParam<Case> {};
 
 TEST_P(OnATerminal, MessagesStartALineOfTheirOwn) {
     const Case& c = GetParam();
-    SCOPED_TRACE("case " + c.run.name + " of " + c.where);
     ASSERT_EQ(c.fault, "") << "case " << c.run.name << " of " << c.where;
+    // A skip says the harness's reason alone.
+    const std::string why = rows::cannot_run(c.run);
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    SCOPED_TRACE("case " + c.run.name + " of " + c.where);
     rows::play(c.run);
 }
 
