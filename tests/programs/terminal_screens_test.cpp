@@ -10,7 +10,6 @@
 
 #include <fstream>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -31,18 +30,53 @@ void PrintTo(const Case& c, std::ostream* os) {
     *os << c.run.name;
 }
 
-// {TEXT*N}: TEXT N times.
-std::string repeated(const std::string& text) {
-    static const std::regex repeat(R"(\{([^{}*]*)\*([0-9]+)\})");
-    std::string out;
-    auto from = text.cbegin();
-    for (std::sregex_iterator it(text.begin(), text.end(), repeat), end; it != end; ++it) {
-        out.append(from, (*it)[0].first);
-        for (int n = std::stoi((*it)[2].str()); n > 0; --n)
-            out += (*it)[1].str();
-        from = (*it)[0].second;
+// The table's lines are read by hand, not with std::regex, whose code in GCC 12 warns
+// under the sanitizers.
+
+// The quoted text that starts at `at` of `s` ("...", with \-escapes inside), quotes
+// included; empty where none starts there or it has no closing quote.
+std::string quoted_at(const std::string& s, size_t at) {
+    if (at >= s.size() || s[at] != '"')
+        return "";
+    for (size_t i = at + 1; i < s.size(); ++i) {
+        if (s[i] == '\\')
+            ++i;
+        else if (s[i] == '"')
+            return s.substr(at, i + 1 - at);
     }
-    return out.append(from, text.cend());
+    return "";
+}
+
+bool all_digits(const std::string& s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Whether `line` is PREFIX followed by a quoted text and nothing else; the text in *quoted.
+bool quoted_after(const std::string& line, const std::string& prefix, std::string* quoted) {
+    if (line.rfind(prefix, 0) != 0)
+        return false;
+    *quoted = quoted_at(line, prefix.size());
+    return !quoted->empty() && prefix.size() + quoted->size() == line.size();
+}
+
+// {TEXT*N}: TEXT N times, where TEXT holds no brace and no star.
+std::string repeated(const std::string& text) {
+    std::string out;
+    size_t from = 0;
+    for (size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+        const size_t star = text.find_first_of("{}*", open + 1);
+        if (star == std::string::npos || text[star] != '*')
+            continue;
+        const size_t close = text.find('}', star);
+        if (close == std::string::npos || !all_digits(text.substr(star + 1, close - star - 1)))
+            continue;
+        out.append(text, from, open - from);
+        for (int n = std::stoi(text.substr(star + 1, close - star - 1)); n > 0; --n)
+            out.append(text, open + 1, star - open - 1);
+        from = close + 1;
+        open = close;
+    }
+    return out.append(text, from, std::string::npos);
 }
 
 // A quoted text of the table, its repeats and escapes read.
@@ -53,29 +87,56 @@ std::string text_of(const std::string& quoted) {
 // KEYS: "text" and the keys Enter, C-c, C-d and C-z, as the terminal receives them; false
 // where a key is none of them.
 bool keys_of(const std::string& keys, std::string* typed) {
-    static const std::regex key(R"re(\s*("(?:[^"\\]|\\.)*"|Enter|C-c|C-d|C-z))re");
-    std::smatch m;
-    std::string rest = keys;
-    while (!rest.empty() && rest.find_first_not_of(' ') != std::string::npos) {
-        if (!std::regex_search(rest, m, key, std::regex_constants::match_continuous))
+    static const std::pair<const char*, const char*> named[] = {
+        {"Enter", "\n"}, {"C-c", "\x03"}, {"C-d", "\x04"}, {"C-z", "\x1a"}};
+    size_t at = 0;
+    while (true) {
+        at = keys.find_first_not_of(" \t", at);
+        if (at == std::string::npos)
+            return true;
+        const std::string quoted = quoted_at(keys, at);
+        if (!quoted.empty()) {
+            *typed += text_of(quoted);
+            at += quoted.size();
+            continue;
+        }
+        bool known = false;
+        for (const auto& [name, bytes] : named) {
+            if (keys.compare(at, std::char_traits<char>::length(name), name) == 0) {
+                *typed += bytes;
+                at += std::char_traits<char>::length(name);
+                known = true;
+                break;
+            }
+        }
+        if (!known)
             return false;
-        const std::string k = m[1].str();
-        *typed += k == "Enter" ? "\n"
-                  : k == "C-c" ? "\x03"
-                  : k == "C-d" ? "\x04"
-                  : k == "C-z" ? "\x1a"
-                               : text_of(k);
-        rest = m.suffix().str();
+    }
+}
+
+// "case NAME PLAYER...": the name, and the players each after a blank; false for another
+// line or a player of no such name.
+bool case_line(const std::string& line, std::string* name, std::string* players) {
+    if (line.rfind("case ", 0) != 0)
+        return false;
+    const size_t end = line.find(' ', 5);
+    *name = line.substr(5, end == std::string::npos ? std::string::npos : end - 5);
+    if (name->empty() ||
+        name->find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos)
+        return false;
+    *players = end == std::string::npos ? "" : line.substr(end);
+    for (size_t at = 0; at < players->size();) {
+        const size_t next = players->find(' ', at + 1);
+        const std::string player =
+            players->substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
+        if (player != "linux" && player != "windows" && player != "pty")
+            return false;
+        at = next == std::string::npos ? players->size() : next;
     }
     return true;
 }
 
 std::vector<Case> cases() {
-    static const std::regex case_line(R"(case ([a-z0-9_]+)((?: (?:linux|windows|pty))*))");
-    static const std::regex at_type(R"re(at ("(?:[^"\\]|\\.)*") type (.*))re");
-    static const std::regex read_type(R"(read type (.*))");
-    static const std::regex quoted_line(R"re((command|bytes) ("(?:[^"\\]|\\.)*"))re");
-    static const std::regex status_line(R"(status ([0-9]+))");
     std::vector<Case> all;
     for (const under_test::Program& p : under_test::all()) {
         const std::string path = SOURCE_DIR "/" + p.folder + "/screens.txt";
@@ -102,16 +163,14 @@ std::vector<Case> cases() {
             if (in_rows && (line.empty() || line.rfind("    ", 0) == 0))
                 continue;
             in_rows = false;
-            std::smatch m;
             if (line.empty() || line[0] == '#')
                 continue;
-            if (std::regex_match(line, m, case_line)) {
+            std::string name, players;
+            if (case_line(line, &name, &players)) {
                 finish();
-                const std::string players = m[2].str() + " ";
-                if (players.find(" pty ") == std::string::npos)
+                if ((players + " ").find(" pty ") == std::string::npos)
                     continue;
-                all.push_back(
-                    {rows::Run{m[1].str(), &p.path, rows::typed({}), "", "", -1}, here, ""});
+                all.push_back({rows::Run{name, &p.path, rows::typed({}), "", "", -1}, here, ""});
                 c = &all.back();
                 has_bytes = has_status = false;
                 continue;
@@ -128,18 +187,21 @@ std::vector<Case> cases() {
                 line = line.substr(5);
             else if (line.rfind("linux: ", 0) == 0)
                 line = line.substr(7);
-            std::string keys;
-            if (std::regex_match(line, m, at_type) && keys_of(m[2].str(), &keys)) {
-                c->run.input.steps.push_back({text_of(m[1].str()), keys});
-            } else if (std::regex_match(line, m, read_type) && keys_of(m[1].str(), &keys)) {
+            std::string keys, quoted;
+            const std::string at_text = line.rfind("at ", 0) == 0 ? quoted_at(line, 3) : "";
+            const size_t at_keys = 3 + at_text.size() + 6;  // after `at "TEXT" type `
+            if (!at_text.empty() && line.compare(3 + at_text.size(), 6, " type ") == 0 &&
+                keys_of(line.substr(at_keys), &keys)) {
+                c->run.input.steps.push_back({text_of(at_text), keys});
+            } else if (line.rfind("read type ", 0) == 0 && keys_of(line.substr(10), &keys)) {
                 c->run.input.steps.push_back({"", keys, true});
-            } else if (std::regex_match(line, m, quoted_line) && m[1] == "command") {
-                c->run.around = rows::in_shell(text_of(m[2].str()));
-            } else if (std::regex_match(line, m, quoted_line)) {
-                c->run.out = text_of(m[2].str());
+            } else if (quoted_after(line, "command ", &quoted)) {
+                c->run.around = rows::in_shell(text_of(quoted));
+            } else if (quoted_after(line, "bytes ", &quoted)) {
+                c->run.out = text_of(quoted);
                 has_bytes = true;
-            } else if (std::regex_match(line, m, status_line)) {
-                c->run.status = std::stoi(m[1].str());
+            } else if (line.rfind("status ", 0) == 0 && all_digits(line.substr(7))) {
+                c->run.status = std::stoi(line.substr(7));
                 has_status = true;
             } else if (line == "stdout /dev/full") {
                 c->run.to = harness::Stdout::dev_full;
